@@ -1,0 +1,27 @@
+//===- KordoAttrs.td - Kordo attributes --------------------*- tablegen -*-===//
+#ifndef KORDO_ATTRS_TD
+#define KORDO_ATTRS_TD
+
+include "Kordo/IR/KordoDialect.td"
+include "Kordo/IR/KordoEnums.td"
+include "Kordo/IR/KordoInterfaces.td"
+include "mlir/IR/EnumAttr.td"
+
+// The textual form of these two is a bare keyword after the mnemonic, so the
+// printer falls back to the bracketed `#kordo<memory_space slm>` form.
+def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_space"> {
+  let summary = "Describe the location of data described by a `TensorDesc`: Global device memory (`Global`) or Shared local memory (`SLM`).";
+  let assemblyFormat = "$value";
+}
+
+def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache_hint"> {
+  let summary = "Describe the cache settings for prefetch/load/store operators";
+  let assemblyFormat = "`<` $value `>`";
+}
+
+def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scope"> {
+  let summary = "Describes the scope of fence. \"workgroup\" means that the scope is within each work group. \"gpu\" means the scope is across work groups within the gpu.";
+  let assemblyFormat = "$value";
+}
+
+#endif // KORDO_ATTRS_TD

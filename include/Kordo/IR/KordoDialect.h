@@ -1,0 +1,38 @@
+//===- KordoDialect.h - the kordo dialect -----------------------*- C++ -*-===//
+//
+// Public entry point of the kordo dialect: the dialect class, its
+// enumerations, attributes, types, interfaces and operations.
+//
+//===----------------------------------------------------------------------===//
+#ifndef KORDO_IR_KORDODIALECT_H
+#define KORDO_IR_KORDODIALECT_H
+
+#include "mlir/Bytecode/BytecodeOpInterface.h"
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/IR/Attributes.h"
+#include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/IR/BuiltinTypes.h"
+#include "mlir/IR/Dialect.h"
+#include "mlir/IR/OpDefinition.h"
+#include "mlir/IR/OpImplementation.h"
+#include "mlir/IR/TypeUtilities.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
+#include "mlir/Interfaces/ViewLikeInterface.h"
+
+#include "Kordo/IR/KordoDialect.h.inc"
+#include "Kordo/IR/KordoEnums.h.inc"
+
+#include "Kordo/IR/KordoAttrInterfaces.h.inc"
+
+#define GET_ATTRDEF_CLASSES
+#include "Kordo/IR/KordoAttrs.h.inc"
+
+#define GET_TYPEDEF_CLASSES
+#include "Kordo/IR/KordoTypes.h.inc"
+
+#include "Kordo/IR/KordoOpInterfaces.h.inc"
+
+#define GET_OP_CLASSES
+#include "Kordo/IR/KordoOps.h.inc"
+
+#endif // KORDO_IR_KORDODIALECT_H

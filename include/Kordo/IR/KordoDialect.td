@@ -1,0 +1,42 @@
+//===- KordoDialect.td - Kordo dialect definition ----------*- tablegen -*-===//
+#ifndef KORDO_DIALECT_TD
+#define KORDO_DIALECT_TD
+
+include "mlir/IR/OpBase.td"
+include "mlir/IR/AttrTypeBase.td"
+
+def Kordo_Dialect : Dialect {
+  let name = "kordo";
+  let cppNamespace = "::mlir::kordo";
+  let summary = "Memory, matrix-multiply and synchronization instructions of a GPU family";
+  let description = [{
+    Block tensor descriptors and their loads, stores and prefetches; per-lane
+    gathers, scatters and atomics; shared-local-memory matrices; dpas; layout
+    conversion; named barriers and fences; and the layout attributes that say
+    how a tile is divided over subgroups and lanes.
+  }];
+  let dependentDialects = ["arith::ArithDialect"];
+  let useDefaultTypePrinterParser = 1;
+  let useDefaultAttributePrinterParser = 1;
+  let extraClassDeclaration = [{
+    /// Whether `memrefTy` lives in shared local memory.
+    static bool isSharedMemory(const MemRefType &memrefTy);
+  }];
+}
+
+class Kordo_Op<string mnemonic, list<Trait> traits = []>
+    : Op<Kordo_Dialect, mnemonic, traits>;
+
+class Kordo_Attr<string name, string attrMnemonic, list<Trait> traits = [],
+                 string baseCppClass = "::mlir::Attribute">
+    : AttrDef<Kordo_Dialect, name, traits, baseCppClass> {
+  let mnemonic = attrMnemonic;
+}
+
+class Kordo_Type<string name, string typeMnemonic, list<Trait> traits = [],
+                 string baseCppClass = "::mlir::Type">
+    : TypeDef<Kordo_Dialect, name, traits, baseCppClass> {
+  let mnemonic = typeMnemonic;
+}
+
+#endif // KORDO_DIALECT_TD

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: in a plain
+# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$KORDO_ROOT/scripts/install-deps.sh"
+
+JOBS="$(nproc)"
+
+echo "== plain build"
+kordo_build "$KORDO_ROOT/build" -DCMAKE_BUILD_TYPE=Release
+echo "== sanitizer build"
+kordo_build "$KORDO_ROOT/build-san" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORDO_ENABLE_SANITIZERS=ON
+
+echo "== tests, plain build"
+(cd "$KORDO_ROOT/build" && ctest --output-on-failure -j "$JOBS")
+echo "== tests, sanitizer build"
+cd "$KORDO_ROOT/build-san" && ctest --output-on-failure -j "$JOBS"

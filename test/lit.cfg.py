@@ -1,0 +1,23 @@
+# -*- Python -*-
+import os
+
+import lit.formats
+from lit.llvm import llvm_config
+
+config.name = "KORDO"
+config.test_format = lit.formats.ShTest(not llvm_config.use_lit_shell)
+config.suffixes = [".mlir"]
+config.excludes = ["CMakeLists.txt", "lit.cfg.py", "lit.site.cfg.py"]
+config.test_source_root = os.path.dirname(__file__)
+config.test_exec_root = os.path.join(config.kordo_obj_root, "test")
+
+llvm_config.with_system_environment(["HOME", "INCLUDE", "LIB", "TMP", "TEMP"])
+llvm_config.use_default_substitutions()
+
+# The sanitizer build's executables carry their own runtime options; drop
+# any from the caller's environment so that they are the ones in force.
+for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+    config.environment.pop(var, None)
+
+tool_dirs = [config.kordo_tools_dir, config.llvm_tools_dir]
+llvm_config.add_tool_substitutions(["kordo-opt"], tool_dirs)

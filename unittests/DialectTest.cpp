@@ -1,0 +1,111 @@
+//===- DialectTest.cpp - registration and enumerations ----------*- C++ -*-===//
+#include "Kordo/IR/KordoDialect.h"
+
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/DialectRegistry.h"
+
+#include "gtest/gtest.h"
+
+using namespace mlir;
+using namespace mlir::kordo;
+
+namespace {
+
+TEST(KordoDialect, LoadingAlsoLoadsArith) {
+  MLIRContext ctx;
+  EXPECT_EQ(ctx.getLoadedDialect("arith"), nullptr);
+  auto *dialect = ctx.getOrLoadDialect<KordoDialect>();
+  ASSERT_NE(dialect, nullptr);
+  EXPECT_EQ(dialect->getNamespace(), "kordo");
+  EXPECT_NE(ctx.getLoadedDialect<arith::ArithDialect>(), nullptr);
+}
+
+TEST(KordoDialect, LoadsThroughRegistry) {
+  DialectRegistry registry;
+  registry.insert<KordoDialect>();
+  MLIRContext ctx(registry);
+  EXPECT_NE(ctx.getOrLoadDialect("kordo"), nullptr);
+}
+
+TEST(KordoDialect, RegistersNames) {
+  MLIRContext ctx;
+  ctx.getOrLoadDialect<KordoDialect>();
+  for (StringRef name : {"kordo.nbarrier"})
+    EXPECT_TRUE(AbstractType::lookup(name, &ctx).has_value()) << name.str();
+  for (StringRef name :
+       {"kordo.memory_space", "kordo.cache_hint", "kordo.fence_scope"})
+    EXPECT_TRUE(AbstractAttribute::lookup(name, &ctx).has_value())
+        << name.str();
+}
+
+TEST(KordoDialect, NbarrierIsASingleton) {
+  MLIRContext ctx;
+  ctx.getOrLoadDialect<KordoDialect>();
+  EXPECT_EQ(NbarrierType::get(&ctx), NbarrierType::get(&ctx));
+}
+
+struct EnumCase {
+  unsigned value;
+  const char *keyword; // empty when the value has none
+};
+
+TEST(KordoEnums, CachePolicyBothWays) {
+  const EnumCase cases[] = {{0, "cached"},         {1, "uncached"},
+                            {2, "streaming"},      {3, "read_invalidate"},
+                            {4, "write_back"},     {5, "write_through"},
+                            {6, ""},               {~0u, ""}};
+  for (const EnumCase &c : cases) {
+    EXPECT_EQ(stringifyCachePolicy(static_cast<CachePolicy>(c.value)),
+              c.keyword);
+    std::optional<CachePolicy> byNumber = symbolizeCachePolicy(c.value);
+    EXPECT_EQ(byNumber.has_value(), *c.keyword != '\0') << c.value;
+    if (*c.keyword) {
+      EXPECT_EQ(static_cast<unsigned>(*byNumber), c.value);
+      std::optional<CachePolicy> byName = symbolizeCachePolicy(c.keyword);
+      ASSERT_TRUE(byName.has_value());
+      EXPECT_EQ(static_cast<unsigned>(*byName), c.value);
+    }
+  }
+  // Exact, case-sensitive match on the whole text.
+  EXPECT_FALSE(symbolizeCachePolicy("Cached").has_value());
+  EXPECT_FALSE(symbolizeCachePolicy("cached ").has_value());
+}
+
+TEST(KordoEnums, MemorySpaceBothWays) {
+  const EnumCase cases[] = {{0, "global"}, {1, ""}, {2, ""}, {3, "slm"}, {4, ""}};
+  for (const EnumCase &c : cases) {
+    EXPECT_EQ(stringifyMemorySpace(static_cast<MemorySpace>(c.value)),
+              c.keyword);
+    EXPECT_EQ(symbolizeMemorySpace(c.value).has_value(), *c.keyword != '\0');
+  }
+  EXPECT_EQ(symbolizeMemorySpace("global"), MemorySpace::Global);
+  EXPECT_EQ(symbolizeMemorySpace("slm"), MemorySpace::SLM);
+  EXPECT_FALSE(symbolizeMemorySpace("shared").has_value());
+}
+
+TEST(KordoEnums, FenceScopeBothWays) {
+  const EnumCase cases[] = {{0, "workgroup"}, {1, "gpu"}, {2, ""}};
+  for (const EnumCase &c : cases) {
+    EXPECT_EQ(stringifyFenceScope(static_cast<FenceScope>(c.value)),
+              c.keyword);
+    EXPECT_EQ(symbolizeFenceScope(c.value).has_value(), *c.keyword != '\0');
+  }
+  EXPECT_EQ(symbolizeFenceScope("workgroup"), FenceScope::Workgroup);
+  EXPECT_EQ(symbolizeFenceScope("gpu"), FenceScope::GPU);
+}
+
+TEST(KordoEnums, AttributesAreUniquedByValue) {
+  MLIRContext ctx;
+  ctx.getOrLoadDialect<KordoDialect>();
+  EXPECT_EQ(MemorySpaceAttr::get(&ctx, MemorySpace::SLM),
+            MemorySpaceAttr::get(&ctx, MemorySpace::SLM));
+  EXPECT_NE(MemorySpaceAttr::get(&ctx, MemorySpace::SLM),
+            MemorySpaceAttr::get(&ctx, MemorySpace::Global));
+  EXPECT_EQ(CachePolicyAttr::get(&ctx, CachePolicy::WRITE_BACK).getValue(),
+            CachePolicy::WRITE_BACK);
+  EXPECT_EQ(FenceScopeAttr::get(&ctx, FenceScope::GPU).getValue(),
+            FenceScope::GPU);
+}
+
+} // namespace
