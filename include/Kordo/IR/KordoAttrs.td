@@ -7,6 +7,10 @@ include "Kordo/IR/KordoEnums.td"
 include "Kordo/IR/KordoInterfaces.td"
 include "mlir/IR/EnumAttr.td"
 
+// Attributes are registered in definition order: the block encoding first,
+// then the enumerations, the layouts and the memory layout.
+include "Kordo/IR/KordoTensorDescAttrs.td"
+
 // The textual form of these two is a bare keyword after the mnemonic, so the
 // printer falls back to the bracketed `#kordo<memory_space slm>` form.
 def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_space"> {
@@ -23,5 +27,8 @@ def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scop
   let summary = "Describes the scope of fence. \"workgroup\" means that the scope is within each work group. \"gpu\" means the scope is across work groups within the gpu.";
   let assemblyFormat = "$value";
 }
+
+include "Kordo/IR/KordoLayoutAttrs.td"
+include "Kordo/IR/KordoMemLayoutAttrs.td"
 
 #endif // KORDO_ATTRS_TD
