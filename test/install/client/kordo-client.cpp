@@ -1,0 +1,52 @@
+//===- kordo-client.cpp - a tool built against the installed dialect ------===//
+//
+// Registers the kordo dialect, parses the module named on the command line,
+// verifies it and prints it.
+//
+//===----------------------------------------------------------------------===//
+#include "Kordo/IR/KordoDialect.h"
+#include "Tavo/TavoDialect.h"
+
+#include "mlir/AsmParser/AsmParser.h"
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Func/IR/FuncOps.h"
+#include "mlir/Dialect/MemRef/IR/MemRef.h"
+#include "mlir/Dialect/Vector/IR/VectorOps.h"
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/DialectRegistry.h"
+#include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
+#include "llvm/Support/raw_ostream.h"
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    llvm::errs() << "usage: " << argv[0] << " <module.mlir>\n";
+    return 2;
+  }
+
+  mlir::DialectRegistry registry;
+  registry.insert<mlir::kordo::KordoDialect, mlir::tavo::TavoDialect,
+                  mlir::arith::ArithDialect, mlir::func::FuncDialect,
+                  mlir::memref::MemRefDialect, mlir::vector::VectorDialect>();
+  mlir::MLIRContext context(registry);
+
+  // The classes this tool was compiled with must be the library's: a parsed
+  // type has to be recognised as the C++ type of the same name.
+  mlir::Type parsed = mlir::parseType("!kordo.nbarrier", &context);
+  if (!parsed || !mlir::isa<mlir::kordo::NbarrierType>(parsed) ||
+      parsed != mlir::kordo::NbarrierType::get(&context)) {
+    llvm::errs() << "!kordo.nbarrier is not the library's NbarrierType\n";
+    return 1;
+  }
+
+  mlir::OwningOpRef<mlir::ModuleOp> module =
+      mlir::parseSourceFile<mlir::ModuleOp>(argv[1], &context);
+  if (!module)
+    return 1;
+  if (mlir::failed(mlir::verify(*module)))
+    return 1;
+  module->print(llvm::outs());
+  llvm::outs() << "\n";
+  return 0;
+}
