@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs a kordo build into a fresh prefix and checks what a client sees:
-# no path into the build tree anywhere in the installed files, versioned
-# sonames, and a client project, configured with only the prefix and MLIR's
-# location, that builds, loads the installed libraries and round-trips its
-# module.
+# no path into the build tree anywhere in the installed files and none into
+# the sources in its text files, versioned sonames, and a client project,
+# configured with only the prefix and MLIR's location, that builds, loads the
+# installed libraries and round-trips its module.
 set -euo pipefail
 
 die() { echo "error: $*" >&2; exit 1; }
@@ -12,6 +12,7 @@ build_type="" cxx_flags=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build=$2 ;;
+    --source-dir) source=$2 ;;
     --libdir) libdir=$2 ;;
     --client-src) client_src=$2 ;;
     --cmake) cmake=$2 ;;
@@ -48,6 +49,11 @@ esac
 if found="$(grep -rlF $grep_binaries -- "$build" "$prefix")"; then
   echo "$found" >&2
   die "installed files refer to the build tree $build"
+fi
+# Nor may the package files and headers point back into the sources.
+if found="$(grep -rlIF -- "$source" "$prefix")"; then
+  echo "$found" >&2
+  die "installed files refer to the source tree $source"
 fi
 
 echo "== sonames and run paths of the installed libraries"

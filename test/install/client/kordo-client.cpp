@@ -1,7 +1,8 @@
 //===- kordo-client.cpp - a tool built against the installed dialect ------===//
 //
-// Registers the kordo dialect, parses the module named on the command line,
-// verifies it and prints it.
+// Registers the kordo dialect and a dialect of its own, whose operation takes
+// a kordo type, parses the module named on the command line, verifies it and
+// prints it.
 //
 //===----------------------------------------------------------------------===//
 #include "Kordo/IR/KordoDialect.h"
@@ -19,6 +20,21 @@
 #include "mlir/Parser/Parser.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include "ClientDialect.h.inc"
+#define GET_OP_CLASSES
+#include "ClientOps.h.inc"
+
+#include "ClientDialect.cpp.inc"
+#define GET_OP_CLASSES
+#include "ClientOps.cpp.inc"
+
+void client::ClientDialect::initialize() {
+  addOperations<
+#define GET_OP_LIST
+#include "ClientOps.cpp.inc"
+      >();
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     llvm::errs() << "usage: " << argv[0] << " <module.mlir>\n";
@@ -28,7 +44,8 @@ int main(int argc, char **argv) {
   mlir::DialectRegistry registry;
   registry.insert<mlir::kordo::KordoDialect, mlir::tavo::TavoDialect,
                   mlir::arith::ArithDialect, mlir::func::FuncDialect,
-                  mlir::memref::MemRefDialect, mlir::vector::VectorDialect>();
+                  mlir::memref::MemRefDialect, mlir::vector::VectorDialect,
+                  client::ClientDialect>();
   mlir::MLIRContext context(registry);
 
   // The classes this tool was compiled with must be the library's: a parsed
