@@ -43,8 +43,11 @@ void countAllocation() {
 #include <sanitizer/allocator_interface.h>
 namespace {
 void onSanitizerAlloc(const volatile void *, size_t) { countAllocation(); }
+void onSanitizerFree(const volatile void *) {}
+// The runtime installs hooks only in pairs.
 [[maybe_unused]] const int hookInstalled =
-    __sanitizer_install_malloc_and_free_hooks(onSanitizerAlloc, nullptr);
+    __sanitizer_install_malloc_and_free_hooks(onSanitizerAlloc,
+                                              onSanitizerFree);
 } // namespace
 #else
 extern "C" {
