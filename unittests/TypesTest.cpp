@@ -95,11 +95,28 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
       defaults.getBoundaryCheck());
   EXPECT_TRUE(narrow.hasDefaultsOnly());
   EXPECT_NE(narrow, defaults);
+
+  // Missing parameters (only this builder makes them) count as defaults and
+  // print like any null attribute.
+  auto empty = BlockTensorDescAttr::get(&ctx, MemorySpaceAttr(), IntegerAttr(),
+                                        BoolAttr());
+  EXPECT_TRUE(empty.hasDefaultsOnly());
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  Attribute(empty).print(os);
+  EXPECT_EQ(text, "#kordo.block_tdesc_attr<memory_space = <<NULL ATTRIBUTE>>, "
+                  "array_length = <<NULL ATTRIBUTE>>, boundary_check = "
+                  "<<NULL ATTRIBUTE>>>");
+  text.clear();
+  Type(TensorDescType::get(&ctx, {8}, Float32Type::get(&ctx), empty,
+                           Attribute()))
+      .print(os);
+  EXPECT_EQ(text, "!kordo.tensor_desc<8xf32>");
 }
 
 TEST_F(KordoTypes, TensorDescBuilders) {
   Type f32 = Float32Type::get(&ctx);
-  auto tdesc = TensorDescType::get({ShapedType::kDynamic, 16}, f32,
+  auto tdesc = TensorDescType::get({ShapedType::kDynamic}, f32,
                                    /*array_length=*/-1,
                                    /*boundary_check=*/false, MemorySpace::SLM);
   auto encoding = cast<BlockTensorDescAttr>(tdesc.getEncoding());
@@ -111,10 +128,10 @@ TEST_F(KordoTypes, TensorDescBuilders) {
   EXPECT_FALSE(tdesc.getLayout());
   EXPECT_FALSE(tdesc.getLayoutAttr());
 
-  // Uniqued on all four parameters; `get` does not verify (SLM at rank 2).
-  EXPECT_EQ(tdesc, TensorDescType::get(&ctx, {ShapedType::kDynamic, 16}, f32,
+  // Uniqued on all four parameters.
+  EXPECT_EQ(tdesc, TensorDescType::get(&ctx, {ShapedType::kDynamic}, f32,
                                        encoding, Attribute()));
-  EXPECT_NE(tdesc, TensorDescType::get({ShapedType::kDynamic, 16}, f32));
+  EXPECT_NE(tdesc, TensorDescType::get({ShapedType::kDynamic}, f32));
   EXPECT_EQ(TensorDescType::get({8, 16}, f32),
             type("!kordo.tensor_desc<8x16xf32>"));
 
@@ -124,7 +141,8 @@ TEST_F(KordoTypes, TensorDescBuilders) {
                                         MemorySpace::Global, layout);
   EXPECT_EQ(withLayout.getLayoutAttr(), layout);
   // A layout of another kind is kept but is no distribution layout.
-  auto withOther = TensorDescType::get(&ctx, {8, 16}, f32, encoding,
+  auto withOther = TensorDescType::get(&ctx, {8, 16}, f32,
+                                       BlockTensorDescAttr::get(&ctx),
                                        UnitAttr::get(&ctx));
   EXPECT_TRUE(withOther.getLayout());
   EXPECT_FALSE(withOther.getLayoutAttr());

@@ -32,6 +32,12 @@ func.func @a(%x: !kordo.tensor_desc<8x15xf32, #kordo.layout<lane_layout = [1, 16
 
 // -----
 
+// A dynamic extent is written as the dynamic marker.
+// expected-error@+1 {{cannot distribute [-9223372036854775808, 16] using #kordo.layout<lane_layout = [3, 1], lane_data = [1, 1]>}}
+func.func @a(%x: !kordo.tensor_desc<?x16xf32, #kordo.layout<lane_layout = [3, 1], lane_data = [1, 1]>>) { return }
+
+// -----
+
 // expected-error@+1 {{expected a distribution layout or a block encoding attribute, but got #kordo<memory_space slm>}}
 func.func @a(%x: !kordo.tensor_desc<8x16xf32, #kordo<memory_space slm>>) { return }
 
