@@ -3,6 +3,7 @@
 #define KORDO_OPS_TD
 
 include "Kordo/IR/KordoTypes.td"
+include "Kordo/IR/KordoConstraints.td"
 include "mlir/Interfaces/SideEffectInterfaces.td"
 include "mlir/Interfaces/ViewLikeInterface.td"
 include "mlir/IR/BuiltinAttributes.td"
