@@ -468,6 +468,11 @@ TEST_F(LayoutAlgorithmsTest, DropAndCollapse) {
   EXPECT_ATTR_EQ(ordered.collapseDims({0, 1}),
                  layout("sg_layout = [8, 1], sg_data = [32, 32], order = [1, "
                         "0]"));
+  EXPECT_ATTR_EQ(
+      layout("sg_layout = [1, 2, 3, 4], sg_data = [1, 1, 1, 1], order = [3, "
+             "1, 2, 0]")
+          .collapseDims({2, 1}),
+      layout("sg_layout = [1, 6, 4], sg_data = [1, 1, 1], order = [2, 1, 0]"));
   // One dim merges nothing: the layout, order included, is unchanged.
   EXPECT_ATTR_EQ(ordered.collapseDims({1}), ordered);
   EXPECT_ATTR_EQ(
@@ -610,6 +615,14 @@ TEST_F(LayoutAlgorithmsTest, SliceTransforms) {
   EXPECT_ATTR_EQ(slice("sg_layout = [2, 8], sg_data = [16, 16]", "[1]")
                      .expandDim(0, {4, 8}),
                  slice("sg_layout = [2, 1, 8], sg_data = [2, 8, 16]", "[2]"));
+
+  // Slice-space dim 3 of a slice without parent dims 0 and 2 is parent dim 5.
+  EXPECT_ATTR_EQ(
+      slice("inst_data = [2, 2, 2, 2, 2, 2, 2]", "[0, 2]").setUnitDimData({3}),
+      slice("inst_data = [2, 2, 2, 2, 2, 1, 2]", "[0, 2]"));
+  EXPECT_ATTR_EQ(
+      slice("inst_data = [2, 2, 2]", "[1]").setUnitDimData({0, 1}),
+      slice("inst_data = [1, 2, 1]", "[1]"));
 
   // Through a slice of a slice, down to the root.
   DistributeLayoutAttr nested = parse(
