@@ -370,6 +370,27 @@ TEST_F(EmittedTest, WhichOperationsRemain) {
                 "arith.remui"}));
 }
 
+TEST_F(EmittedTest, EachStepHasItsOwnConstant) {
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  FailureOr<SmallVector<Value>> ids =
+      parse("#kordo.layout<sg_layout = [2, 4], sg_data = [8, 8]>")
+          .delinearizeId(builder, loc, id);
+  ASSERT_TRUE(succeeded(ids));
+  EXPECT_EQ(opNames(),
+            (std::vector<std::string>{"arith.constant", "arith.remui",
+                                      "arith.divui", "arith.constant",
+                                      "arith.remui"}));
+  // The fastest dim (1) is split off first, by its own count.
+  auto first = (*ids)[1].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.getLhs(), id);
+  EXPECT_EQ(constant(first.getRhs()), 4);
+  auto second = (*ids)[0].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second.getLhs().getDefiningOp<arith::DivUIOp>());
+  EXPECT_EQ(constant(second.getRhs()), 2);
+}
+
 TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   Block *body = module->getBody();
   Value id = body->addArgument(builder.getIndexType(), loc);
