@@ -116,6 +116,27 @@ protected:
   MLIRContext ctx;
 };
 
+TEST_F(LayoutTest, RegisteredWithTheInterfaceWhereItBelongs) {
+  struct Case {
+    const char *name;
+    bool isLayout;
+  };
+  for (Case c : {Case{"kordo.layout", true}, Case{"kordo.slice", true},
+                 Case{"kordo.range", false}}) {
+    auto abstract = AbstractAttribute::lookup(c.name, &ctx);
+    ASSERT_TRUE(abstract.has_value()) << c.name;
+    const AbstractAttribute &attr = abstract->get();
+    EXPECT_EQ(attr.hasInterface(DistributeLayoutAttr::getInterfaceID()),
+              c.isLayout)
+        << c.name;
+    EXPECT_EQ(attr.hasTrait<DistributeLayoutAttr::Trait>(), c.isLayout)
+        << c.name;
+  }
+  EXPECT_FALSE(isa<DistributeLayoutAttr>(
+      RangeAttr::get(&ctx, IntegerAttr::get(IndexType::get(&ctx), 0),
+                     IntegerAttr::get(IndexType::get(&ctx), 1))));
+}
+
 //===----------------------------------------------------------------------===//
 // Builders
 //===----------------------------------------------------------------------===//

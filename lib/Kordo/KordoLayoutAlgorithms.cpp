@@ -474,11 +474,14 @@ DistributeLayoutAttr LayoutAttr::collapseDims(SmallVector<int64_t, 6> dims) {
   if (explicitOrder) {
     for (int64_t d : llvm::reverse(ArrayRef<int64_t>(sorted).drop_front()))
       order.erase(order.begin() + d);
-    for (int64_t pos = 0, e = order.size(); pos < e; ++pos)
-      newOrder.push_back(pos);
-    llvm::stable_sort(newOrder, [&](int64_t a, int64_t b) {
-      return order[a] < order[b];
-    });
+    // Positions sorted by their order value, equal values kept in place
+    // (an insertion sort: stable and free of heap buffers).
+    for (int64_t pos = 0, e = order.size(); pos < e; ++pos) {
+      auto *at = newOrder.end();
+      while (at != newOrder.begin() && order[*(at - 1)] > order[pos])
+        --at;
+      newOrder.insert(at, pos);
+    }
   }
   MLIRContext *ctx = getContext();
   return LayoutAttr::get(ctx, rebuild(ctx, sgLayout), rebuild(ctx, sgData),
@@ -843,9 +846,11 @@ bool bothDistribute(DistributeLayoutAttr a, const DistributeLayoutAttr &b,
 }
 
 /// Whether `a` is `b` moved by `permutation`: a[i] = b[permutation[i]].
+/// A level that either layout lacks matches nothing.
 bool matchesPermuted(ArrayRef<int64_t> a, ArrayRef<int64_t> b,
                      ArrayRef<int64_t> permutation) {
-  if (a.size() != permutation.size() || b.size() != permutation.size())
+  if (a.empty() || b.empty() || a.size() != permutation.size() ||
+      b.size() != permutation.size())
     return false;
   for (auto [i, p] : llvm::enumerate(permutation))
     if (a[i] != b[p])
