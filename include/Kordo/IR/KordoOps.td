@@ -104,9 +104,16 @@ def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
       return getTensorDesc().getType();
     }
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
   }];
 
-  let hasCustomAssemblyFormat = 1;
+  let assemblyFormat = [{
+    $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
+    attr-dict `:` custom<DescriptorType>(type($TensorDesc)) `->` type($value)
+  }];
   let hasVerifier = 1;
 }
 
@@ -146,9 +153,17 @@ def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
       return getTensorDesc().getType();
     }
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
   }];
 
-  let hasCustomAssemblyFormat = 1;
+  let assemblyFormat = [{
+    $value `,` $TensorDesc `` custom<OffsetList>($offsets, $const_offsets)
+    prop-dict attr-dict `:` type($value) `,`
+    custom<DescriptorType>(type($TensorDesc))
+  }];
   let hasVerifier = 1;
 }
 
@@ -184,9 +199,16 @@ def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [DeclareOpInterfaceMethods<Kord
       return getTensorDesc().getType();
     }
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
   }];
 
-  let hasCustomAssemblyFormat = 1;
+  let assemblyFormat = [{
+    $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
+    attr-dict `:` custom<DescriptorType>(type($TensorDesc))
+  }];
   let hasVerifier = 1;
 }
 
