@@ -201,6 +201,27 @@ TEST_F(OpsTest, CreateSegmentsFollowMutation) {
                          "but got 2");
 }
 
+TEST_F(OpsTest, CreateLoneListSurvivesPrinting) {
+  CreateNdDescOp::Properties props;
+  props.const_strides = builder.getDenseI64ArrayAttr({1});
+  props.operandSegmentSizes = {1, 0, 0};
+  auto op = CreateNdDescOp::create(builder, loc, TypeRange{tdesc({8})},
+                                   ValueRange{address}, props);
+  std::vector<std::string> messages =
+      diagnostics([&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "'kordo.create_nd_tdesc' op Expecting const_shape "
+                         "and const_strides to be both present or both "
+                         "absent.");
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  op->print(os, OpPrintingFlags().assumeVerified());
+  EXPECT_NE(text.find("{const_strides = array<i64: 1>} : ui64"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("shape :"), std::string::npos) << text;
+}
+
 TEST_F(OpsTest, CreateMessageEndsWithNewline) {
   auto op = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), memref);
   std::vector<std::string> messages =

@@ -454,11 +454,11 @@ ParseResult CreateNdDescOp::parse(OpAsmParser &parser, OperationState &result) {
                                static_cast<int32_t>(strides.size())};
   result.addTypes(tdescTy);
   Type indexTy = parser.getBuilder().getIndexType();
-  if (parser.resolveOperand(source, sourceTy, result.operands) ||
+  if (parser.resolveOperands({source}, {sourceTy}, sourceLoc,
+                             result.operands) ||
       parser.resolveOperands(shape, indexTy, result.operands) ||
       parser.resolveOperands(strides, indexTy, result.operands))
     return failure();
-  (void)sourceLoc;
   return success();
 }
 
