@@ -111,7 +111,7 @@ TEST_F(OpsTest, Registration) {
   EXPECT_FALSE(info("kordo.prefetch_nd").hasInterface<MemoryEffectOpInterface>());
   EXPECT_TRUE(info("kordo.prefetch_nd").hasInterface<AnchorLayoutInterface>());
 
-  // Store and load share no trait lists; spot-check the distinguishing ones.
+  // Spot-check the traits that tell the operations apart.
   EXPECT_TRUE(info("kordo.store_nd").hasTrait<OpTrait::AtLeastNOperands<2>::Impl>());
   EXPECT_TRUE(info("kordo.store_nd").hasTrait<OpTrait::ZeroResults>());
   EXPECT_FALSE(info("kordo.store_nd").hasTrait<OpTrait::OneResult>());

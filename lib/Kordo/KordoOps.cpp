@@ -567,10 +567,9 @@ LogicalResult LoadNdOp::verify() {
 
   // With an array length L the value is either the blocks stacked along the
   // outermost dimension or L blocks side by side.
+  // An array length that does not fit in 64 bits matches no shape.
   bool matches = false;
-  if (!arrayLength) {
-    matches = false;
-  } else if (*arrayLength > 1) {
+  if (arrayLength && *arrayLength > 1) {
     SmallVector<int64_t> stacked(adjusted), separate(adjusted);
     separate.insert(separate.begin(), *arrayLength);
     bool stackedFits = true;
@@ -582,7 +581,7 @@ LogicalResult LoadNdOp::verify() {
     }
     matches = (stackedFits && valueShape == ArrayRef<int64_t>(stacked)) ||
               valueShape == ArrayRef<int64_t>(separate);
-  } else {
+  } else if (arrayLength) {
     matches = valueShape == ArrayRef<int64_t>(adjusted);
   }
   if (!matches)
@@ -595,7 +594,6 @@ LogicalResult LoadNdOp::verify() {
 
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
-
 
 //===----------------------------------------------------------------------===//
 // StoreNdOp
@@ -662,7 +660,6 @@ LogicalResult StoreNdOp::verify() {
 
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
-
 
 //===----------------------------------------------------------------------===//
 // PrefetchNdOp
