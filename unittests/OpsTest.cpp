@@ -176,6 +176,30 @@ TEST_F(OpsTest, CreateFromMixedSizes) {
   EXPECT_EQ(fromAddress.getMixedStrides().size(), 2u);
 }
 
+TEST_F(OpsTest, CreateFromMemrefWithoutStrides) {
+  Type f32 = builder.getF32Type();
+  auto permuted = MemRefType::get(
+      {8, 32}, f32,
+      AffineMap::getPermutationMap(ArrayRef<unsigned>{1, 0}, &ctx));
+  Value source = builder.getInsertionBlock()->addArgument(permuted, loc);
+  auto ofr = [&](int64_t v) -> OpFoldResult { return builder.getIndexAttr(v); };
+  // Without strides of the memref to compare with, the lists are kept.
+  auto op = CreateNdDescOp::create(builder, loc, tdesc({8, 16}, f32), source,
+                                   {ofr(8), ofr(32)}, {ofr(1), ofr(8)});
+  EXPECT_EQ(op.getConstStrides(), ArrayRef<int64_t>({1, 8}));
+  ASSERT_TRUE(succeeded(mlir::verify(op.getOperation())));
+  // Without lists there is nothing to take the strides from.
+  auto bare = CreateNdDescOp::create(builder, loc, tdesc({8, 16}, f32),
+                                     cast<TypedValue<MemRefType>>(source));
+  EXPECT_TRUE(bare.getMixedStrides().empty());
+  std::vector<std::string> messages = diagnostics(
+      [&] { EXPECT_TRUE(failed(mlir::verify(bare.getOperation()))); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "'kordo.create_nd_tdesc' op Expecting the shape and "
+                         "strides for a memref source whose layout has no "
+                         "strided form.");
+}
+
 TEST_F(OpsTest, CreateSegmentsFollowMutation) {
   Type f32 = builder.getF32Type();
   auto op = CreateNdDescOp::create(
