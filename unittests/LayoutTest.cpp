@@ -43,8 +43,11 @@ void countAllocation() {
 #include <sanitizer/allocator_interface.h>
 namespace {
 void onSanitizerAlloc(const volatile void *, size_t) { countAllocation(); }
+void onSanitizerFree(const volatile void *) {}
+// The runtime installs hooks only in pairs.
 [[maybe_unused]] const int hookInstalled =
-    __sanitizer_install_malloc_and_free_hooks(onSanitizerAlloc, nullptr);
+    __sanitizer_install_malloc_and_free_hooks(onSanitizerAlloc,
+                                              onSanitizerFree);
 } // namespace
 #else
 extern "C" {
@@ -112,6 +115,27 @@ protected:
 
   MLIRContext ctx;
 };
+
+TEST_F(LayoutTest, RegisteredWithTheInterfaceWhereItBelongs) {
+  struct Case {
+    const char *name;
+    bool isLayout;
+  };
+  for (Case c : {Case{"kordo.layout", true}, Case{"kordo.slice", true},
+                 Case{"kordo.range", false}}) {
+    auto abstract = AbstractAttribute::lookup(c.name, &ctx);
+    ASSERT_TRUE(abstract.has_value()) << c.name;
+    const AbstractAttribute &attr = abstract->get();
+    EXPECT_EQ(attr.hasInterface(DistributeLayoutAttr::getInterfaceID()),
+              c.isLayout)
+        << c.name;
+    EXPECT_EQ(attr.hasTrait<DistributeLayoutAttr::Trait>(), c.isLayout)
+        << c.name;
+  }
+  EXPECT_FALSE(isa<DistributeLayoutAttr>(
+      RangeAttr::get(&ctx, IntegerAttr::get(IndexType::get(&ctx), 0),
+                     IntegerAttr::get(IndexType::get(&ctx), 1))));
+}
 
 //===----------------------------------------------------------------------===//
 // Builders
