@@ -370,6 +370,27 @@ TEST_F(EmittedTest, WhichOperationsRemain) {
                 "arith.remui"}));
 }
 
+TEST_F(EmittedTest, EachStepHasItsOwnConstant) {
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  FailureOr<SmallVector<Value>> ids =
+      parse("#kordo.layout<sg_layout = [2, 4], sg_data = [8, 8]>")
+          .delinearizeId(builder, loc, id);
+  ASSERT_TRUE(succeeded(ids));
+  EXPECT_EQ(opNames(),
+            (std::vector<std::string>{"arith.constant", "arith.remui",
+                                      "arith.divui", "arith.constant",
+                                      "arith.remui"}));
+  // The fastest dim (1) is split off first, by its own count.
+  auto first = (*ids)[1].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.getLhs(), id);
+  EXPECT_EQ(constant(first.getRhs()), 4);
+  auto second = (*ids)[0].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second.getLhs().getDefiningOp<arith::DivUIOp>());
+  EXPECT_EQ(constant(second.getRhs()), 2);
+}
+
 TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   Block *body = module->getBody();
   Value id = body->addArgument(builder.getIndexType(), loc);
@@ -678,6 +699,10 @@ TEST_F(LayoutAlgorithmsTest, TransposeOf) {
   EXPECT_TRUE(layout("inst_data = [8, 16]")
                   .isTransposeOf(layout("inst_data = [16, 8]"), {1, 0},
                                  LayoutKind::InstData));
+  EXPECT_FALSE(layout("").isTransposeOf(layout(""), {}, LayoutKind::Lane));
+  EXPECT_FALSE(layout("sg_layout = [], sg_data = []")
+                   .isTransposeOf(layout("sg_layout = [], sg_data = []"), {},
+                                  LayoutKind::Subgroup));
   // Every layout is its own transpose under the identity, and every
   // transform result is a transpose of its input.
   DistributeLayoutAttr l3 =
@@ -759,4 +784,81 @@ TEST_F(LayoutAlgorithmsTest, CompatibleWith) {
   EXPECT_FALSE(rows.isCompatibleWith(wide, {24}, LayoutKind::Lane));
 }
 
+} // namespace
+
+namespace {
+//===----------------------------------------------------------------------===//
+// Robustness: every method on unverified layouts with arbitrary entries
+//===----------------------------------------------------------------------===//
+
+TEST_F(EmittedTest, EveryMethodIsSafeOnArbitraryLayouts) {
+  std::mt19937 rng(7);
+  auto pick = [&](int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+  };
+  auto entries = [&](bool allowOdd) {
+    SmallVector<int32_t> values;
+    for (int64_t i = 0, n = pick(0, 3); i < n; ++i)
+      values.push_back(pick(0, 5) == 0 && allowOdd ? pick(-2, 0) : pick(1, 4));
+    return values;
+  };
+  auto maybeArray = [&](bool allowOdd) -> DenseI32ArrayAttr {
+    if (pick(0, 2) == 0)
+      return {};
+    return DenseI32ArrayAttr::get(&ctx, entries(allowOdd));
+  };
+  auto list = [&](int64_t lo, int64_t hi) {
+    SmallVector<int64_t, 6> values;
+    for (int64_t i = 0, n = pick(0, 3); i < n; ++i)
+      values.push_back(pick(lo, hi));
+    return values;
+  };
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+
+  for (int round = 0; round < 1500; ++round) {
+    DistributeLayoutAttr layout = LayoutAttr::get(
+        &ctx, maybeArray(true), maybeArray(true), maybeArray(true),
+        maybeArray(true), maybeArray(true), maybeArray(true));
+    if (pick(0, 2) == 0)
+      layout = SliceAttr::get(&ctx, layout,
+                              DenseI64ArrayAttr::get(&ctx, list(-1, 3)));
+    if (pick(0, 3) == 0)
+      layout = SliceAttr::get(&ctx, layout,
+                              DenseI64ArrayAttr::get(&ctx, list(0, 3)));
+    SmallVector<int64_t, 6> shape = list(-2, 16);
+    if (pick(0, 9) == 0 && !shape.empty())
+      shape[0] = std::numeric_limits<int64_t>::min();
+    SmallVector<int64_t, 6> dims = list(-1, 4);
+    SCOPED_TRACE(str(layout));
+
+    (void)layout.isDistributable(shape);
+    (void)layout.computeDistributedShape(shape);
+    (void)layout.computeStaticDistributedCoords(pick(-3, 40), shape);
+    (void)layout.computeDistributedCoords(builder, loc, id, shape);
+    (void)layout.delinearizeId(builder, loc, id);
+    EXPECT_TRUE(layout.setUnitDimData(dims));
+    EXPECT_TRUE(layout.setUnitDimLayout(dims));
+    EXPECT_TRUE(layout.setDimData(pick(-1, 3), pick(-2, 4), -1, pick(-2, 4)));
+    EXPECT_TRUE(layout.dropDims(dims));
+    EXPECT_TRUE(layout.expandDim(pick(-1, 3), list(-2, 8)));
+    EXPECT_TRUE(layout.transposeDims(list(-1, 3)));
+    if (isa<LayoutAttr>(layout) && !layout.getOrder()) {
+      int64_t d = pick(0, 2);
+      EXPECT_TRUE(layout.collapseDims({d, d + 1}));
+    }
+    EXPECT_TRUE(layout.collapseDims({pick(-1, 3)}));
+    DistributeLayoutAttr other = LayoutAttr::get(
+        &ctx, maybeArray(true), maybeArray(true), maybeArray(true),
+        maybeArray(true), maybeArray(true), maybeArray(true));
+    for (LayoutKind kind :
+         {LayoutKind::Lane, LayoutKind::InstData, LayoutKind::Subgroup}) {
+      (void)layout.isTransposeOf(other, list(-1, 3), kind);
+      (void)layout.isTransposeOf(layout, list(0, 2), kind);
+      (void)layout.isCompatibleWith(other, shape, kind);
+      (void)layout.isCompatibleWith(layout, shape, kind);
+    }
+    (void)layout.isEqualTo(other);
+    (void)layout.isSliceOf(other);
+  }
+}
 } // namespace

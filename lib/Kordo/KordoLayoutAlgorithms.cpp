@@ -846,9 +846,11 @@ bool bothDistribute(DistributeLayoutAttr a, const DistributeLayoutAttr &b,
 }
 
 /// Whether `a` is `b` moved by `permutation`: a[i] = b[permutation[i]].
+/// A level that either layout lacks matches nothing.
 bool matchesPermuted(ArrayRef<int64_t> a, ArrayRef<int64_t> b,
                      ArrayRef<int64_t> permutation) {
-  if (a.size() != permutation.size() || b.size() != permutation.size())
+  if (a.empty() || b.empty() || a.size() != permutation.size() ||
+      b.size() != permutation.size())
     return false;
   for (auto [i, p] : llvm::enumerate(permutation))
     if (a[i] != b[p])
