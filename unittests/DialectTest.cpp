@@ -31,12 +31,18 @@ TEST(KordoDialect, LoadsThroughRegistry) {
 TEST(KordoDialect, RegistersNames) {
   MLIRContext ctx;
   ctx.getOrLoadDialect<KordoDialect>();
-  for (StringRef name : {"kordo.nbarrier"})
+  for (StringRef name :
+       {"kordo.tensor_desc", "kordo.nbarrier", "kordo.mem_desc"})
     EXPECT_TRUE(AbstractType::lookup(name, &ctx).has_value()) << name.str();
   for (StringRef name :
-       {"kordo.memory_space", "kordo.cache_hint", "kordo.fence_scope"})
+       {"kordo.block_tdesc_attr", "kordo.memory_space", "kordo.cache_hint",
+        "kordo.fence_scope", "kordo.layout", "kordo.slice", "kordo.range",
+        "kordo.mem_layout"})
     EXPECT_TRUE(AbstractAttribute::lookup(name, &ctx).has_value())
         << name.str();
+  // Nothing of the dialect's namespace beyond what it defines.
+  EXPECT_FALSE(AbstractType::lookup("kordo.layout", &ctx).has_value());
+  EXPECT_FALSE(AbstractAttribute::lookup("kordo.nbarrier", &ctx).has_value());
 }
 
 TEST(KordoDialect, NbarrierIsASingleton) {
