@@ -22,6 +22,7 @@
 #include "Kordo/IR/KordoDialect.h.inc"
 #include "Kordo/IR/KordoEnums.h.inc"
 
+#include "Kordo/IR/KordoLayout.h"
 #include "Kordo/IR/KordoAttrInterfaces.h.inc"
 
 #define GET_ATTRDEF_CLASSES

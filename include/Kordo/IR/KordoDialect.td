@@ -21,6 +21,18 @@ def Kordo_Dialect : Dialect {
   let extraClassDeclaration = [{
     /// Whether `memrefTy` lives in shared local memory.
     static bool isSharedMemory(const MemRefType &memrefTy);
+
+    /// The entries of `values` whose positions do not occur in `dims`, in
+    /// their order.
+    template <typename T, typename U>
+    static ::llvm::SmallVector<T> slice(::llvm::ArrayRef<T> values,
+                                        ::llvm::ArrayRef<U> dims) {
+      ::llvm::SmallVector<T> result;
+      for (auto [i, v] : ::llvm::enumerate(values))
+        if (!::llvm::is_contained(dims, static_cast<U>(i)))
+          result.push_back(v);
+      return result;
+    }
   }];
 }
 

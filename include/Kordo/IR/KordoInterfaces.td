@@ -4,4 +4,78 @@
 
 include "mlir/IR/OpBase.td"
 
+//===----------------------------------------------------------------------===//
+// DistributeLayoutAttr
+//===----------------------------------------------------------------------===//
+
+def Kordo_DistributeLayoutAttr : AttrInterface<"DistributeLayoutAttr"> {
+  let cppNamespace = "::mlir::kordo";
+  let description = [{
+    A distribution layout: how a tile is divided over the subgroups of a
+    workgroup, into instruction blocks and over the lanes of a subgroup.
+    Implemented by `LayoutAttr` and `SliceAttr`; a null value means that
+    there is no layout.
+  }];
+
+  let methods = [
+    InterfaceMethod<"Whether the layout describes a workgroup (has sg_layout).",
+      "bool", "isForWorkgroup">,
+    InterfaceMethod<"Whether the layout describes a subgroup (no sg_layout).",
+      "bool", "isForSubgroup">,
+    InterfaceMethod<"Whether the layout describes lanes only.",
+      "bool", "isForLane">,
+    InterfaceMethod<"Number of dimensions of the layout.",
+      "int64_t", "getRank">,
+    InterfaceMethod<"Product of the subgroup counts; 0 without sg_layout.",
+      "int64_t", "getNumSubgroups">,
+    InterfaceMethod<"The stored order of the root layout, or null.",
+      "::mlir::DenseI32ArrayAttr", "getOrder">,
+    InterfaceMethod<"Effective sg_layout.",
+      "::llvm::SmallVector<int64_t>", "getEffectiveSgLayoutAsInt">,
+    InterfaceMethod<"Effective sg_data.",
+      "::llvm::SmallVector<int64_t>", "getEffectiveSgDataAsInt">,
+    InterfaceMethod<"Effective inst_data.",
+      "::llvm::SmallVector<int64_t>", "getEffectiveInstDataAsInt">,
+    InterfaceMethod<"Effective lane_layout.",
+      "::llvm::SmallVector<int64_t>", "getEffectiveLaneLayoutAsInt">,
+    InterfaceMethod<"Effective lane_data.",
+      "::llvm::SmallVector<int64_t>", "getEffectiveLaneDataAsInt">,
+    InterfaceMethod<"Effective order (first entry fastest-varying).",
+      "::llvm::SmallVector<int64_t>", "getEffectiveOrderAsInt">,
+    InterfaceMethod<"The layout without its subgroup level, or null.",
+      "::mlir::kordo::DistributeLayoutAttr", "dropSgLayoutAndData">,
+    InterfaceMethod<"The layout without its instruction level, or null.",
+      "::mlir::kordo::DistributeLayoutAttr", "dropInstData">,
+    InterfaceMethod<[{
+        The shape that one unit of the current level (a subgroup, or a lane)
+        holds of `shape`, or failure when it does not divide evenly.
+      }],
+      "::mlir::FailureOr<::llvm::SmallVector<int64_t>>",
+      "computeDistributedShape",
+      (ins "::llvm::SmallVector<int64_t, 6>":$shape),
+      /*methodBody=*/[{}],
+      /*defaultImplementation=*/[{
+        return ::mlir::kordo::detail::computeDistributedShapeImpl(
+            ::llvm::cast<::mlir::kordo::DistributeLayoutAttr>($_attr), shape);
+      }]>,
+    InterfaceMethod<[{
+        Whether `shape` divides evenly at every level that the layout
+        describes.
+      }],
+      "bool", "isDistributable",
+      (ins "::llvm::SmallVector<int64_t, 6>":$shape),
+      /*methodBody=*/[{}],
+      /*defaultImplementation=*/[{
+        return ::mlir::kordo::detail::isDistributableImpl(
+            ::llvm::cast<::mlir::kordo::DistributeLayoutAttr>($_attr), shape);
+      }]>,
+    InterfaceMethod<"Whether this layout is a slice of `other`.",
+      "bool", "isSliceOf",
+      (ins "const ::mlir::kordo::DistributeLayoutAttr &":$other)>,
+    InterfaceMethod<"Whether this layout and `other` are the same layout.",
+      "bool", "isEqualTo",
+      (ins "const ::mlir::kordo::DistributeLayoutAttr &":$other)>,
+  ];
+}
+
 #endif // KORDO_INTERFACES_TD

@@ -3,5 +3,113 @@
 #define KORDO_LAYOUTATTRS_TD
 
 include "Kordo/IR/KordoDialect.td"
+include "Kordo/IR/KordoInterfaces.td"
+include "mlir/IR/BuiltinAttributeInterfaces.td"
+
+// Declarations of the interface's answers, shared by both layout classes.
+// The default-bodied methods come from the interface's trait.
+defvar Kordo_DistributeLayoutMethodDecls = [{
+    bool isForWorkgroup() const;
+    bool isForSubgroup() const;
+    bool isForLane() const;
+    int64_t getRank() const;
+    int64_t getNumSubgroups() const;
+    ::llvm::SmallVector<int64_t> getEffectiveSgLayoutAsInt() const;
+    ::llvm::SmallVector<int64_t> getEffectiveSgDataAsInt() const;
+    ::llvm::SmallVector<int64_t> getEffectiveInstDataAsInt() const;
+    ::llvm::SmallVector<int64_t> getEffectiveLaneLayoutAsInt() const;
+    ::llvm::SmallVector<int64_t> getEffectiveLaneDataAsInt() const;
+    ::llvm::SmallVector<int64_t> getEffectiveOrderAsInt() const;
+    DistributeLayoutAttr dropSgLayoutAndData() const;
+    DistributeLayoutAttr dropInstData() const;
+    bool isSliceOf(const DistributeLayoutAttr &other) const;
+    bool isEqualTo(const DistributeLayoutAttr &other) const;
+}];
+
+def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
+                                  [Kordo_DistributeLayoutAttr]> {
+  let summary = "Distribution of a tile over subgroups, instruction blocks and lanes";
+  let description = [{
+    `sg_layout`/`sg_data` divide the tile over the subgroups of a workgroup,
+    `inst_data` into instruction-sized blocks and `lane_layout`/`lane_data`
+    over the lanes of a subgroup. `order` names the dimensions from the
+    fastest-varying to the slowest when an id is split per dimension.
+    Every parameter is optional; an empty array is present, not absent.
+  }];
+  let parameters = (ins
+    OptionalParameter<"DenseI32ArrayAttr">:$sg_layout,
+    OptionalParameter<"DenseI32ArrayAttr">:$sg_data,
+    OptionalParameter<"DenseI32ArrayAttr">:$inst_data,
+    OptionalParameter<"DenseI32ArrayAttr">:$lane_layout,
+    OptionalParameter<"DenseI32ArrayAttr">:$lane_data,
+    OptionalParameter<"DenseI32ArrayAttr">:$order
+  );
+  let builders = [
+    AttrBuilder<(ins "::llvm::ArrayRef<int>":$instData), [{
+      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
+                   DenseI32ArrayAttr::get($_ctxt, instData),
+                   DenseI32ArrayAttr(), DenseI32ArrayAttr(),
+                   DenseI32ArrayAttr());
+    }]>,
+    AttrBuilder<(ins "::llvm::ArrayRef<int>":$instData,
+                     "::llvm::ArrayRef<int>":$laneLayout,
+                     "::llvm::ArrayRef<int>":$laneData), [{
+      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
+                   DenseI32ArrayAttr::get($_ctxt, instData),
+                   DenseI32ArrayAttr::get($_ctxt, laneLayout),
+                   DenseI32ArrayAttr::get($_ctxt, laneData),
+                   DenseI32ArrayAttr());
+    }]>,
+    AttrBuilder<(ins "::llvm::ArrayRef<int>":$laneLayout,
+                     "::llvm::ArrayRef<int>":$laneData), [{
+      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
+                   DenseI32ArrayAttr(),
+                   DenseI32ArrayAttr::get($_ctxt, laneLayout),
+                   DenseI32ArrayAttr::get($_ctxt, laneData),
+                   DenseI32ArrayAttr());
+    }]>,
+    AttrBuilder<(ins "DenseI32ArrayAttr":$laneLayout,
+                     "DenseI32ArrayAttr":$laneData,
+                     "DenseI32ArrayAttr":$order), [{
+      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
+                   DenseI32ArrayAttr(), laneLayout, laneData, order);
+    }]>
+  ];
+  let assemblyFormat = "`<` struct(params) `>`";
+  let genVerifyDecl = 1;
+  let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls;
+}
+
+def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
+                                 [Kordo_DistributeLayoutAttr]> {
+  let summary = "A distribution layout with some of its dimensions removed";
+  let description = [{
+    `dims` lists the dimensions of `parent` that the sliced value lacks.
+    Queries read the `LayoutAttr` at the end of the chain of parents with
+    every removed dimension taken out.
+  }];
+  let parameters = (ins
+    "kordo::DistributeLayoutAttr":$parent,
+    "DenseI64ArrayAttr":$dims
+  );
+  let assemblyFormat = "`<` $parent `,` `dims` `=` $dims `>`";
+  let genVerifyDecl = 1;
+  let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls # [{
+    /// The equivalent slice whose parent is the root layout and whose dims
+    /// are all root dimensions removed by the chain, ascending.
+    SliceAttr flatten() const;
+    DenseI32ArrayAttr getOrder() const;
+  }];
+}
+
+def Kordo_RangeAttr : Kordo_Attr<"Range", "range"> {
+  let summary = "A pair of integer bounds, start below end";
+  let parameters = (ins
+    "IntegerAttr":$start,
+    "IntegerAttr":$end
+  );
+  let assemblyFormat = "`<` `[` $start `,` $end `]` `>`";
+  let genVerifyDecl = 1;
+}
 
 #endif // KORDO_LAYOUTATTRS_TD

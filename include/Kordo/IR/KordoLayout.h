@@ -1,0 +1,29 @@
+//===- KordoLayout.h - distribution layout support --------------*- C++ -*-===//
+//
+// Declarations that the generated layout interface needs before its own
+// definition: the shared bodies of its distribution queries.
+//
+//===----------------------------------------------------------------------===//
+#ifndef KORDO_IR_KORDOLAYOUT_H
+#define KORDO_IR_KORDOLAYOUT_H
+
+#include "mlir/Support/LLVM.h"
+#include "llvm/ADT/ArrayRef.h"
+#include "llvm/ADT/SmallVector.h"
+
+#include <cstdint>
+
+namespace mlir::kordo {
+class DistributeLayoutAttr;
+
+namespace detail {
+/// The shape that one unit of the layout's current level holds of `shape`.
+FailureOr<SmallVector<int64_t>>
+computeDistributedShapeImpl(DistributeLayoutAttr layout,
+                            ArrayRef<int64_t> shape);
+/// Whether `shape` divides evenly at every level of the layout.
+bool isDistributableImpl(DistributeLayoutAttr layout, ArrayRef<int64_t> shape);
+} // namespace detail
+} // namespace mlir::kordo
+
+#endif // KORDO_IR_KORDOLAYOUT_H
