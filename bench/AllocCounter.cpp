@@ -67,8 +67,6 @@ uint64_t kordo_bench::heapAllocations() {
   return allocationCount.load(std::memory_order_relaxed);
 }
 
-bool kordo_bench::countsCAllocator() { return KORDO_BENCH_COUNT_C_ALLOCATOR; }
-
 void *operator new(size_t size) { return newImpl(size); }
 void *operator new[](size_t size) { return newImpl(size); }
 void *operator new(size_t size, const std::nothrow_t &) noexcept {

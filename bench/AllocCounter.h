@@ -16,9 +16,6 @@ namespace kordo_bench {
 /// malloc, calloc, realloc and the aligned variants).
 uint64_t heapAllocations();
 
-/// Whether the counter sees the C allocator too, not only operator new.
-bool countsCAllocator();
-
 } // namespace kordo_bench
 
 #endif // KORDO_BENCH_ALLOCCOUNTER_H

@@ -12,8 +12,19 @@
 #include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
+#include "llvm/ADT/SmallVector.h"
 
 #include <benchmark/benchmark.h>
+
+/// Whether the counter sees a growth of an LLVM small vector, which
+/// happens inside libLLVM through the C allocator.
+static bool counterSeesSmallVectorGrowth() {
+  uint64_t before = kordo_bench::heapAllocations();
+  llvm::SmallVector<int64_t, 0> v;
+  v.push_back(1);
+  benchmark::DoNotOptimize(v.data());
+  return kordo_bench::heapAllocations() > before;
+}
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
@@ -31,11 +42,12 @@ int main(int argc, char **argv) {
   ctx.loadAllAvailableDialects();
 
   kordo_bench::registerIRBenchmarks(ctx);
+  kordo_bench::registerLayoutBenchmarks(ctx);
 
-  benchmark::AddCustomContext("heap_counter",
-                              kordo_bench::countsCAllocator()
-                                  ? "operator new and the C allocator"
-                                  : "operator new only");
+  benchmark::AddCustomContext(
+      "heap_counter", counterSeesSmallVectorGrowth()
+                          ? "operator new and the C allocator"
+                          : "operator new only (misses SmallVector growth)");
   benchmark::RunSpecifiedBenchmarks();
   kordo_bench::releaseIRInputs();
   benchmark::Shutdown();
