@@ -35,3 +35,19 @@ void KordoDialect::initialize() {
 #include "Kordo/IR/KordoAttrs.cpp.inc"
       >();
 }
+
+bool KordoDialect::isSharedMemory(const MemRefType &memrefTy) {
+  Attribute space = memrefTy.getMemorySpace();
+  if (!space)
+    return false;
+  if (auto intAttr = dyn_cast<IntegerAttr>(space)) {
+    // The value read as a signed 64-bit integer.
+    const APInt &value = intAttr.getValue();
+    return value.getSignificantBits() <= 64 && value.getSExtValue() == 3;
+  }
+  if (auto memorySpace = dyn_cast<MemorySpaceAttr>(space))
+    return memorySpace.getValue() == MemorySpace::SLM;
+  if (auto addrSpace = dyn_cast<tavo::AddrSpaceAttr>(space))
+    return addrSpace.getValue() == 3;
+  return gpu::GPUDialect::isWorkgroupMemoryAddressSpace(space);
+}

@@ -1,12 +1,763 @@
 //===- KordoOps.cpp - kordo operations --------------------------*- C++ -*-===//
 #include "Kordo/IR/KordoDialect.h"
 
+#include "mlir/Dialect/Utils/IndexingUtils.h"
+#include "mlir/Dialect/Utils/StaticValueUtils.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
+#include "mlir/IR/ODSSupport.h"
+#include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/TypeSwitch.h"
+#include "llvm/Support/CheckedArithmetic.h"
 
 using namespace mlir;
 using namespace mlir::kordo;
+
+//===----------------------------------------------------------------------===//
+// Shared helpers
+//===----------------------------------------------------------------------===//
+
+/// The shape of a shaped type; any other type counts as one element.
+static SmallVector<int64_t> getShapeOf(Type type) {
+  if (auto shaped = dyn_cast<ShapedType>(type); shaped && shaped.hasRank())
+    return SmallVector<int64_t>(shaped.getShape());
+  return {1};
+}
+
+/// "[8, 16]" for the shape 8x16.
+static std::string makeString(ArrayRef<int64_t> shape) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  os << '[';
+  llvm::interleaveComma(shape, os);
+  os << ']';
+  return text;
+}
+
+/// The number of elements of a static shape, or nothing when the shape has a
+/// dynamic extent or the product does not fit in 64 bits.
+static std::optional<int64_t> getStaticNumElements(ArrayRef<int64_t> shape) {
+  int64_t product = 1;
+  for (int64_t extent : shape) {
+    if (ShapedType::isDynamic(extent))
+      return std::nullopt;
+    std::optional<int64_t> next = llvm::checkedMul(product, extent);
+    if (!next)
+      return std::nullopt;
+    product = *next;
+  }
+  return product;
+}
+
+/// The value of an integer attribute as a signed 64-bit number, or nothing
+/// when it does not fit.
+static std::optional<int64_t> getInt64Value(IntegerAttr attr) {
+  APInt value = attr.getValue();
+  if (attr.getType().isUnsignedInteger()) {
+    if (value.getActiveBits() > 63)
+      return std::nullopt;
+    return static_cast<int64_t>(value.getZExtValue());
+  }
+  if (value.getSignificantBits() > 64)
+    return std::nullopt;
+  return value.getSExtValue();
+}
+
+/// The array length of a descriptor: 1 without a block encoding, nothing when
+/// the value does not fit in 64 bits.
+static std::optional<int64_t> getArrayLength(TensorDescType type) {
+  auto encoding = dyn_cast_if_present<BlockTensorDescAttr>(type.getEncoding());
+  if (!encoding || !encoding.getArrayLength())
+    return 1;
+  return getInt64Value(encoding.getArrayLength());
+}
+
+/// Prints a static list whose dynamic entries stand for `values`. An
+/// operation whose list disagrees with its operands is rejected by its
+/// verifier; printing it must still not read past the operands.
+static void printIndexList(OpAsmPrinter &p, Operation *op, OperandRange values,
+                           ArrayRef<int64_t> integers) {
+  if (static_cast<size_t>(llvm::count_if(integers, ShapedType::isDynamic)) ==
+      values.size())
+    return printDynamicIndexList(p, op, values, integers);
+  size_t next = 0;
+  p << '[';
+  llvm::interleaveComma(integers, p, [&](int64_t entry) {
+    if (ShapedType::isDynamic(entry) && next < values.size())
+      p << values[next++];
+    else
+      p << entry;
+  });
+  p << ']';
+}
+
+/// `getMixedValues` for a list that may disagree with its operands: entries
+/// without an operand stay constants.
+static SmallVector<OpFoldResult> getMixedValuesSafe(ArrayRef<int64_t> integers,
+                                                    ValueRange values,
+                                                    MLIRContext *ctx) {
+  if (static_cast<size_t>(llvm::count_if(integers, ShapedType::isDynamic)) ==
+      values.size())
+    return getMixedValues(integers, values, ctx);
+  Builder b(ctx);
+  SmallVector<OpFoldResult> mixed;
+  size_t next = 0;
+  for (int64_t entry : integers) {
+    if (ShapedType::isDynamic(entry) && next < values.size())
+      mixed.push_back(values[next++]);
+    else
+      mixed.push_back(b.getIndexAttr(entry));
+  }
+  return mixed;
+}
+
+/// Each dynamic entry of a static list stands for one operand of its group;
+/// the mixed lists, the printer and the shape rules rely on it. `entries`
+/// names the list in the message.
+static LogicalResult verifyDynamicEntries(Operation *op, ArrayRef<int64_t> list,
+                                          const Twine &entries,
+                                          StringRef groupName,
+                                          size_t numOperands) {
+  size_t numDynamic = llvm::count_if(list, ShapedType::isDynamic);
+  if (numDynamic == numOperands)
+    return success();
+  return op->emitOpError() << "expected " << numDynamic << " `" << groupName
+                           << "` operands for the " << entries << ", but got "
+                           << numOperands;
+}
+
+static LogicalResult verifyOffsetEntries(Operation *op,
+                                         ArrayRef<int64_t> constOffsets,
+                                         size_t numOffsets) {
+  return verifyDynamicEntries(op, constOffsets,
+                              "dynamic entries of `const_offsets`", "offsets",
+                              numOffsets);
+}
+
+/// Loads and prefetches accept cached, uncached, streaming and
+/// read_invalidate.
+static bool isReadHint(CachePolicyAttr hint) {
+  return static_cast<uint32_t>(hint.getValue()) <= 3;
+}
+
+/// Stores accept cached, uncached, write_back and write_through.
+static bool isWriteHint(CachePolicyAttr hint) {
+  return (static_cast<uint32_t>(hint.getValue()) & ~5u) == 0;
+}
+
+static LogicalResult verifyHints(Operation *op, CachePolicyAttr l1,
+                                 CachePolicyAttr l2, CachePolicyAttr l3,
+                                 bool (*isValid)(CachePolicyAttr)) {
+  if (l1 && !isValid(l1))
+    return op->emitOpError("invalid l1_hint: ") << l1;
+  if (l2 && !isValid(l2))
+    return op->emitOpError("invalid l2_hint: ") << l2;
+  if (l3 && !isValid(l3))
+    return op->emitOpError("invalid l3_hint: ") << l3;
+  return success();
+}
+
+static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
+                                  ArrayRef<int64_t> shape) {
+  if (layout && !layout.isDistributable(SmallVector<int64_t, 6>(shape)))
+    return op->emitOpError(
+        "TensorDesc shape is not distributable with the layout");
+  return success();
+}
+
+/// Reads the optional `<{...}>` property dictionary of the descriptor
+/// accesses and converts it at once. The conversion is the lenient one (keys
+/// that name no property are dropped), as for a dictionary given to the
+/// operation state; doing it here reports a value of the wrong kind at its
+/// place in the text instead of leaving it to operation creation, which has
+/// no way to report it.
+template <typename OpTy>
+static ParseResult parseLenientProperties(OpAsmParser &parser,
+                                          OperationState &result) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (failed(parser.parseOptionalLess()))
+    return success();
+  Attribute dict;
+  if (parser.parseAttribute(dict) || parser.parseGreater())
+    return failure();
+  return OpTy::setPropertiesFromAttr(
+      result.getOrAddProperties<typename OpTy::Properties>(), dict,
+      [&]() { return parser.emitError(loc); });
+}
+
+/// Reads the attribute dictionary and checks the inherent attributes in it
+/// against their constraints.
+template <typename OpTy>
+static ParseResult parseAttrDictAndCheck(OpAsmParser &parser,
+                                         OperationState &result) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDict(result.attributes))
+    return failure();
+  return OpTy::verifyInherentAttrs(result.name, result.attributes, [&]() {
+    return parser.emitError(loc)
+           << "'" << result.name.getStringRef() << "' op ";
+  });
+}
+
+/// Reads the offsets list; the static entries go into `const_offsets`.
+template <typename OpTy>
+static ParseResult
+parseOffsetsAndProperties(OpAsmParser &parser, OperationState &result,
+                          SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets) {
+  DenseI64ArrayAttr constOffsets;
+  if (parseDynamicIndexList(parser, offsets, constOffsets) ||
+      parseLenientProperties<OpTy>(parser, result))
+    return failure();
+  // The list is what the printer writes; it wins over a `const_offsets`
+  // entry in the property dictionary.
+  result.getOrAddProperties<typename OpTy::Properties>().const_offsets =
+      constOffsets;
+  return parseAttrDictAndCheck<OpTy>(parser, result);
+}
+
+template <typename OpTy>
+static void printPropertiesAndAttrs(OpTy op, OpAsmPrinter &p) {
+  p << ' ';
+  OpTy::printProperties(op.getContext(), p, op.getProperties(),
+                        {"const_offsets"});
+  p.printOptionalAttrDict(llvm::to_vector(op->getDiscardableAttrs()),
+                          {"const_offsets"});
+}
+
+//===----------------------------------------------------------------------===//
+// CreateNdDescOp
+//===----------------------------------------------------------------------===//
+
+void CreateNdDescOp::build(OpBuilder &builder, OperationState &state,
+                           Type tdesc, TypedValue<MemRefType> source) {
+  build(builder, state, tdesc, source, ValueRange(), ValueRange(),
+        DenseI64ArrayAttr(), DenseI64ArrayAttr());
+}
+
+void CreateNdDescOp::build(OpBuilder &builder, OperationState &state,
+                           Type tdesc, Value source,
+                           ArrayRef<OpFoldResult> shape,
+                           ArrayRef<OpFoldResult> strides) {
+  SmallVector<int64_t> staticShape, staticStrides;
+  SmallVector<Value> dynamicShape, dynamicStrides;
+  dispatchIndexOpFoldResults(shape, dynamicShape, staticShape);
+  dispatchIndexOpFoldResults(strides, dynamicStrides, staticStrides);
+  DenseI64ArrayAttr constShape = builder.getDenseI64ArrayAttr(staticShape);
+  DenseI64ArrayAttr constStrides = builder.getDenseI64ArrayAttr(staticStrides);
+
+  // The lists are left out when they only restate the memref.
+  if (auto memref = dyn_cast<MemRefType>(source.getType())) {
+    SmallVector<int64_t> memrefStrides;
+    int64_t offset;
+    if (dynamicShape.empty() && dynamicStrides.empty() &&
+        succeeded(memref.getStridesAndOffset(memrefStrides, offset)) &&
+        ArrayRef<int64_t>(staticShape) == memref.getShape() &&
+        staticStrides == memrefStrides) {
+      constShape = {};
+      constStrides = {};
+    }
+  }
+  build(builder, state, tdesc, source, dynamicShape, dynamicStrides,
+        constShape, constStrides);
+}
+
+LogicalResult CreateNdDescOp::convertFromAttribute(
+    std::array<int32_t, 3> &storage, Attribute attr,
+    function_ref<InFlightDiagnostic()> emitError) {
+  auto leadIn = [&]() -> InFlightDiagnostic {
+    // Without a callback the failure is reported by the caller alone.
+    if (!emitError)
+      return InFlightDiagnostic();
+    InFlightDiagnostic diag = emitError();
+    diag << "for `operandSegmentSizes`: ";
+    return diag;
+  };
+  return mlir::convertFromAttribute(MutableArrayRef<int32_t>(storage), attr,
+                                    leadIn);
+}
+
+/// The static sizes: the list, else the memref's shape, else none.
+static SmallVector<int64_t> getStaticSizes(CreateNdDescOp op) {
+  if (std::optional<ArrayRef<int64_t>> list = op.getConstShape())
+    return SmallVector<int64_t>(*list);
+  if (auto memref = dyn_cast<MemRefType>(op.getSource().getType()))
+    return SmallVector<int64_t>(memref.getShape());
+  return {};
+}
+
+/// The static strides: the list, else the memref's strides, else none. Fails
+/// for a memref whose layout has no strided form.
+static FailureOr<SmallVector<int64_t>> getStaticStrides(CreateNdDescOp op) {
+  if (std::optional<ArrayRef<int64_t>> list = op.getConstStrides())
+    return SmallVector<int64_t>(*list);
+  if (auto memref = dyn_cast<MemRefType>(op.getSource().getType())) {
+    SmallVector<int64_t> strides;
+    int64_t offset;
+    if (failed(memref.getStridesAndOffset(strides, offset)))
+      return failure();
+    return strides;
+  }
+  return SmallVector<int64_t>();
+}
+
+SmallVector<OpFoldResult> CreateNdDescOp::getMixedSizes() {
+  return getMixedValuesSafe(getStaticSizes(*this), getShape(), getContext());
+}
+
+SmallVector<OpFoldResult> CreateNdDescOp::getMixedStrides() {
+  FailureOr<SmallVector<int64_t>> strides = getStaticStrides(*this);
+  if (failed(strides))
+    return {};
+  return getMixedValuesSafe(*strides, getStrides(), getContext());
+}
+
+Value CreateNdDescOp::getViewSource() { return getSource(); }
+
+/// The memory space of a memref as a number; 0 without one or for an
+/// attribute that names no number. Nothing when an integer space does not fit
+/// in 64 bits.
+static std::optional<int64_t> getMemorySpaceNumber(Attribute space) {
+  if (auto intAttr = dyn_cast_if_present<IntegerAttr>(space))
+    return getInt64Value(intAttr);
+  if (auto spaceAttr = dyn_cast_if_present<MemorySpaceAttr>(space))
+    return static_cast<int64_t>(spaceAttr.getValue());
+  return 0;
+}
+
+LogicalResult CreateNdDescOp::verify() {
+  std::optional<ArrayRef<int64_t>> constShape = getConstShape();
+  std::optional<ArrayRef<int64_t>> constStrides = getConstStrides();
+  if (constShape.has_value() != constStrides.has_value())
+    return emitOpError(
+        "Expecting const_shape and const_strides to be both present or both "
+        "absent.");
+
+  auto memrefTy = dyn_cast<MemRefType>(getSource().getType());
+  FailureOr<SmallVector<int64_t>> staticStrides = getStaticStrides(*this);
+  if (failed(staticStrides))
+    return emitOpError("Expecting the shape and strides for a memref source "
+                       "whose layout has no strided form.");
+  SmallVector<int64_t> staticSizes = getStaticSizes(*this);
+  if (failed(verifyDynamicEntries(
+          *this, staticSizes,
+          constShape ? "dynamic entries of `const_shape`"
+                     : "dynamic sizes of the memref source",
+          "shape", getShape().size())) ||
+      failed(verifyDynamicEntries(
+          *this, *staticStrides,
+          constStrides ? "dynamic entries of `const_strides`"
+                       : "dynamic strides of the memref source",
+          "strides", getStrides().size())))
+    return failure();
+
+  size_t rank = getMixedSizes().size();
+  size_t stridesRank = getMixedStrides().size();
+  TensorDescType tdescTy = getType();
+
+  // Memory spaces, compared as full 64-bit numbers.
+  std::optional<int64_t> sourceSpace = 0;
+  if (memrefTy)
+    sourceSpace = getMemorySpaceNumber(memrefTy.getMemorySpace());
+  int64_t tdescSpace = 0;
+  if (auto encoding =
+          dyn_cast_if_present<BlockTensorDescAttr>(tdescTy.getEncoding()))
+    if (MemorySpaceAttr space = encoding.getMemorySpace())
+      tdescSpace = static_cast<int64_t>(space.getValue());
+  if (sourceSpace != tdescSpace) {
+    InFlightDiagnostic diag = emitOpError("Memory space mismatch.")
+                              << " Source: ";
+    if (sourceSpace)
+      diag << static_cast<uint64_t>(*sourceSpace);
+    else
+      diag << llvm::toString(
+          cast<IntegerAttr>(memrefTy.getMemorySpace()).getValue(), 10,
+          /*Signed=*/false);
+    return diag << ", TensorDesc: " << static_cast<uint64_t>(tdescSpace);
+  }
+
+  bool elementTypeDiffers =
+      memrefTy && memrefTy.getElementType() != tdescTy.getElementType();
+
+  if (isa<IntegerType>(getSource().getType()) &&
+      (stridesRank == 0 || rank == 0))
+    return emitOpError(
+        "expecting strides and shape to be present for integer source.");
+
+  if (rank != stridesRank)
+    return emitOpError("Expecting the rank of shape, strides, and source (if "
+                       "source is a memref) should match with each other.");
+
+  if (static_cast<size_t>(tdescTy.getRank()) > rank)
+    return emitOpError("Expecting the TensorDesc rank is not greater than the "
+                       "ranks of shape, strides or the memref source.");
+
+  if (elementTypeDiffers)
+    return emitOpError("TensorDesc should have the same element type with the "
+                       "source if it is a memref.\n");
+  return success();
+}
+
+ParseResult CreateNdDescOp::parse(OpAsmParser &parser, OperationState &result) {
+  OpAsmParser::UnresolvedOperand source;
+  SmallVector<OpAsmParser::UnresolvedOperand> shape, strides;
+  DenseI64ArrayAttr constShape, constStrides;
+  SMLoc sourceLoc = parser.getCurrentLocation();
+  if (parser.parseOperand(source))
+    return failure();
+  bool hasLists = succeeded(parser.parseOptionalComma());
+  if (hasLists &&
+      (parser.parseKeyword("shape") || parser.parseColon() ||
+       parseDynamicIndexList(parser, shape, constShape) ||
+       parser.parseComma() || parser.parseKeyword("strides") ||
+       parser.parseColon() ||
+       parseDynamicIndexList(parser, strides, constStrides)))
+    return failure();
+  if (parseAttrDictAndCheck<CreateNdDescOp>(parser, result))
+    return failure();
+  Type sourceTy, tdescTy;
+  if (parser.parseColon() || parser.parseType(sourceTy) ||
+      parser.parseArrow() || parser.parseType(tdescTy))
+    return failure();
+
+  Properties &props = result.getOrAddProperties<Properties>();
+  if (hasLists) {
+    props.const_shape = constShape;
+    props.const_strides = constStrides;
+  }
+  props.operandSegmentSizes = {1, static_cast<int32_t>(shape.size()),
+                               static_cast<int32_t>(strides.size())};
+  result.addTypes(tdescTy);
+  Type indexTy = parser.getBuilder().getIndexType();
+  if (parser.resolveOperand(source, sourceTy, result.operands) ||
+      parser.resolveOperands(shape, indexTy, result.operands) ||
+      parser.resolveOperands(strides, indexTy, result.operands))
+    return failure();
+  (void)sourceLoc;
+  return success();
+}
+
+void CreateNdDescOp::print(OpAsmPrinter &p) {
+  p << ' ' << getSource();
+  // The group needs both lists; a list given alone goes to the attribute
+  // dictionary so that it survives the round trip (the verifier rejects it).
+  DenseI64ArrayAttr constShape = getConstShapeAttr();
+  DenseI64ArrayAttr constStrides = getConstStridesAttr();
+  bool printGroup = constShape && constStrides;
+  if (printGroup) {
+    p << ", shape : ";
+    printIndexList(p, *this, getShape(), constShape.asArrayRef());
+    p << ", strides : ";
+    printIndexList(p, *this, getStrides(), constStrides.asArrayRef());
+  }
+  SmallVector<NamedAttribute> attrs =
+      llvm::to_vector((*this)->getDiscardableAttrs());
+  if (!printGroup) {
+    if (constShape)
+      attrs.push_back(NamedAttribute(getConstShapeAttrName(), constShape));
+    if (constStrides)
+      attrs.push_back(NamedAttribute(getConstStridesAttrName(), constStrides));
+  }
+  p.printOptionalAttrDict(attrs, {"operandSegmentSizes"});
+  p << " : " << getSource().getType() << " -> "
+    << (*this)->getResult(0).getType();
+}
+
+//===----------------------------------------------------------------------===//
+// LoadNdOp
+//===----------------------------------------------------------------------===//
+
+void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
+                     Value tdesc, ArrayRef<OpFoldResult> offsets,
+                     UnitAttr packed, DenseI64ArrayAttr transpose,
+                     CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
+                     CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
+  SmallVector<Value> dynamicOffsets;
+  SmallVector<int64_t> staticOffsets;
+  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
+  build(builder, state, value, tdesc, dynamicOffsets,
+        builder.getDenseI64ArrayAttr(staticOffsets), packed, transpose, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
+SmallVector<OpFoldResult> LoadNdOp::getMixedOffsets() {
+  return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
+}
+
+DistributeLayoutAttr LoadNdOp::getAnchorLayout() { return getLayoutAttr(); }
+
+void LoadNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
+  getProperties().layout = layout;
+}
+
+LogicalResult LoadNdOp::verify() {
+  if (failed(verifyOffsetEntries(*this, getConstOffsets(),
+                                 getOffsets().size())) ||
+      failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
+                         getL3HintAttr(), isReadHint)))
+    return failure();
+
+  TensorDescType tdescTy = getTensorDescType();
+  VectorType valueTy = getType();
+  ArrayRef<int64_t> tdescShape = tdescTy.getShape();
+  ArrayRef<int64_t> valueShape = valueTy.getShape();
+  int64_t rank = tdescTy.getRank();
+  std::optional<int64_t> arrayLength = getArrayLength(tdescTy);
+
+  // Per-lane form: a 1-D value holding an even share of the elements.
+  std::optional<int64_t> total = getStaticNumElements(tdescShape);
+  if (total && arrayLength)
+    total = llvm::checkedMul(*total, *arrayLength);
+  std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
+  if (total && valueElems && *valueElems > 0 && *valueElems < *total &&
+      valueTy.getRank() == 1) {
+    if (tdescTy.getLayoutAttr())
+      return emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
+    if (*total % *valueElems == 0)
+      return success();
+    return emitOpError("Result shape ")
+           << makeString(valueShape)
+           << " is not a valid distribution for tensor descriptor " << tdescTy;
+  }
+
+  SmallVector<int64_t> adjusted(tdescShape);
+  if (std::optional<ArrayRef<int64_t>> transpose = getTranspose()) {
+    if (static_cast<int64_t>(transpose->size()) == rank &&
+        isPermutationVector(*transpose))
+      adjusted = applyPermutation(tdescShape, *transpose);
+    else
+      mlir::emitWarning(getLoc()) << "Invalid transpose attr. It is ignored.";
+  }
+  if (getPacked()) {
+    if (rank == 2) {
+      int64_t factor = valueShape.back();
+      if (factor > 0)
+        adjusted[0] /= factor;
+      adjusted.push_back(factor);
+    } else {
+      mlir::emitWarning(getLoc()) << "Invalid Packed Attr. It is ignored "
+                                     "(available for 2D TensorDesc only).";
+    }
+  }
+
+  // With an array length L the value is either the blocks stacked along the
+  // outermost dimension or L blocks side by side.
+  bool matches = false;
+  if (!arrayLength) {
+    matches = false;
+  } else if (*arrayLength > 1) {
+    SmallVector<int64_t> stacked(adjusted), separate(adjusted);
+    separate.insert(separate.begin(), *arrayLength);
+    bool stackedFits = true;
+    if (!stacked.empty()) {
+      std::optional<int64_t> first = llvm::checkedMul(stacked[0], *arrayLength);
+      stackedFits = first.has_value() && !ShapedType::isDynamic(stacked[0]);
+      if (first)
+        stacked[0] = *first;
+    }
+    matches = (stackedFits && valueShape == ArrayRef<int64_t>(stacked)) ||
+              valueShape == ArrayRef<int64_t>(separate);
+  } else {
+    matches = valueShape == ArrayRef<int64_t>(adjusted);
+  }
+  if (!matches)
+    return emitOpError("Result shape ")
+           << makeString(valueShape)
+           << " is not consistent with tensor descriptor " << tdescTy;
+
+  if (static_cast<int64_t>(getConstOffsets().size()) != rank)
+    return emitOpError("Mismatched ranks between offsets and tensor descriptor");
+
+  return verifyLayout(*this, getLayoutAttr(), tdescShape);
+}
+
+ParseResult LoadNdOp::parse(OpAsmParser &parser, OperationState &result) {
+  OpAsmParser::UnresolvedOperand tdesc;
+  SmallVector<OpAsmParser::UnresolvedOperand> offsets;
+  Type tdescTy;
+  VectorType valueTy;
+  SMLoc tdescLoc = parser.getCurrentLocation();
+  if (parser.parseOperand(tdesc) ||
+      parseOffsetsAndProperties<LoadNdOp>(parser, result, offsets) ||
+      parser.parseColon() || parser.parseType(tdescTy) ||
+      parser.parseArrow() || parser.parseType(valueTy))
+    return failure();
+  result.addTypes(valueTy);
+  if (parser.resolveOperands({tdesc}, {tdescTy}, tdescLoc, result.operands) ||
+      parser.resolveOperands(offsets, parser.getBuilder().getIndexType(),
+                             result.operands))
+    return failure();
+  return success();
+}
+
+void LoadNdOp::print(OpAsmPrinter &p) {
+  // Operands and results are read untyped: an operation that failed its
+  // checks may still be printed.
+  Value tdesc = (*this)->getOperand(0);
+  p << ' ' << tdesc;
+  printIndexList(p, *this, getOffsets(), getConstOffsets());
+  printPropertiesAndAttrs(*this, p);
+  p << " : " << tdesc.getType() << " -> " << (*this)->getResult(0).getType();
+}
+
+//===----------------------------------------------------------------------===//
+// StoreNdOp
+//===----------------------------------------------------------------------===//
+
+void StoreNdOp::build(OpBuilder &builder, OperationState &state, Value value,
+                      Value tdesc, ArrayRef<OpFoldResult> offsets,
+                      CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
+                      CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
+  SmallVector<Value> dynamicOffsets;
+  SmallVector<int64_t> staticOffsets;
+  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
+  build(builder, state, value, tdesc, dynamicOffsets,
+        builder.getDenseI64ArrayAttr(staticOffsets), l1Hint, l2Hint, l3Hint,
+        layout);
+}
+
+SmallVector<OpFoldResult> StoreNdOp::getMixedOffsets() {
+  return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
+}
+
+DistributeLayoutAttr StoreNdOp::getAnchorLayout() { return getLayoutAttr(); }
+
+void StoreNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
+  getProperties().layout = layout;
+}
+
+LogicalResult StoreNdOp::verify() {
+  if (failed(verifyOffsetEntries(*this, getConstOffsets(),
+                                 getOffsets().size())) ||
+      failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
+                         getL3HintAttr(), isWriteHint)))
+    return failure();
+
+  TensorDescType tdescTy = getTensorDescType();
+  std::optional<int64_t> arrayLength = getArrayLength(tdescTy);
+  if (!arrayLength || *arrayLength >= 2)
+    return emitOpError("array length is not supported by store_nd.\n");
+
+  SmallVector<int64_t> tdescShape = getShapeOf(tdescTy);
+  SmallVector<int64_t> valueShape = getShapeOf(getValue().getType());
+
+  // Per-lane form: a 1-D value holding an even share of the elements.
+  std::optional<int64_t> total = getStaticNumElements(tdescShape);
+  std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
+  if (total && valueElems && *valueElems > 0 && *valueElems < *total &&
+      valueShape.size() == 1) {
+    if (tdescTy.getLayoutAttr())
+      return emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
+    if (*total % *valueElems == 0)
+      return success();
+    return emitOpError("Value shape ")
+           << makeString(valueShape)
+           << " is not a valid distribution for tensor descriptor " << tdescTy;
+  }
+
+  if (tdescShape != valueShape)
+    return emitOpError("Value shape ")
+           << makeString(valueShape)
+           << " is not consistent with tensor descriptor " << tdescTy;
+
+  if (getConstOffsets().size() != tdescShape.size())
+    return emitOpError("Mismatched ranks between offsets and tensor descriptor");
+
+  return verifyLayout(*this, getLayoutAttr(), tdescShape);
+}
+
+ParseResult StoreNdOp::parse(OpAsmParser &parser, OperationState &result) {
+  OpAsmParser::UnresolvedOperand value, tdesc;
+  SmallVector<OpAsmParser::UnresolvedOperand> offsets;
+  VectorType valueTy;
+  Type tdescTy;
+  SMLoc valueLoc = parser.getCurrentLocation();
+  if (parser.parseOperand(value) || parser.parseComma())
+    return failure();
+  SMLoc tdescLoc = parser.getCurrentLocation();
+  if (parser.parseOperand(tdesc) ||
+      parseOffsetsAndProperties<StoreNdOp>(parser, result, offsets) ||
+      parser.parseColon() || parser.parseType(valueTy) ||
+      parser.parseComma() || parser.parseType(tdescTy))
+    return failure();
+  if (parser.resolveOperands({value}, {valueTy}, valueLoc, result.operands) ||
+      parser.resolveOperands({tdesc}, {tdescTy}, tdescLoc, result.operands) ||
+      parser.resolveOperands(offsets, parser.getBuilder().getIndexType(),
+                             result.operands))
+    return failure();
+  return success();
+}
+
+void StoreNdOp::print(OpAsmPrinter &p) {
+  Value value = (*this)->getOperand(0), tdesc = (*this)->getOperand(1);
+  p << ' ' << value << ", " << tdesc;
+  printIndexList(p, *this, getOffsets(), getConstOffsets());
+  printPropertiesAndAttrs(*this, p);
+  p << " : " << value.getType() << ", " << tdesc.getType();
+}
+
+//===----------------------------------------------------------------------===//
+// PrefetchNdOp
+//===----------------------------------------------------------------------===//
+
+void PrefetchNdOp::build(OpBuilder &builder, OperationState &state,
+                         Value tdesc, ArrayRef<OpFoldResult> offsets,
+                         CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
+                         CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
+  SmallVector<Value> dynamicOffsets;
+  SmallVector<int64_t> staticOffsets;
+  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
+  build(builder, state, tdesc, dynamicOffsets,
+        builder.getDenseI64ArrayAttr(staticOffsets), l1Hint, l2Hint, l3Hint,
+        layout);
+}
+
+SmallVector<OpFoldResult> PrefetchNdOp::getMixedOffsets() {
+  return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
+}
+
+DistributeLayoutAttr PrefetchNdOp::getAnchorLayout() { return getLayoutAttr(); }
+
+void PrefetchNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
+  getProperties().layout = layout;
+}
+
+LogicalResult PrefetchNdOp::verify() {
+  if (failed(verifyOffsetEntries(*this, getConstOffsets(),
+                                 getOffsets().size())) ||
+      failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
+                         getL3HintAttr(), isReadHint)))
+    return failure();
+
+  SmallVector<int64_t> tdescShape = getShapeOf(getTensorDescType());
+  if (getConstOffsets().size() != tdescShape.size())
+    return emitOpError("Mismatched ranks between offsets and tensor descriptor");
+
+  return verifyLayout(*this, getLayoutAttr(), tdescShape);
+}
+
+ParseResult PrefetchNdOp::parse(OpAsmParser &parser, OperationState &result) {
+  OpAsmParser::UnresolvedOperand tdesc;
+  SmallVector<OpAsmParser::UnresolvedOperand> offsets;
+  Type tdescTy;
+  SMLoc tdescLoc = parser.getCurrentLocation();
+  if (parser.parseOperand(tdesc) ||
+      parseOffsetsAndProperties<PrefetchNdOp>(parser, result, offsets) ||
+      parser.parseColon() || parser.parseType(tdescTy))
+    return failure();
+  if (parser.resolveOperands({tdesc}, {tdescTy}, tdescLoc, result.operands) ||
+      parser.resolveOperands(offsets, parser.getBuilder().getIndexType(),
+                             result.operands))
+    return failure();
+  return success();
+}
+
+void PrefetchNdOp::print(OpAsmPrinter &p) {
+  Value tdesc = (*this)->getOperand(0);
+  p << ' ' << tdesc;
+  printIndexList(p, *this, getOffsets(), getConstOffsets());
+  printPropertiesAndAttrs(*this, p);
+  p << " : " << tdesc.getType();
+}
 
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoOps.cpp.inc"

@@ -31,6 +31,16 @@
 #define GET_TYPEDEF_CLASSES
 #include "Kordo/IR/KordoTypes.h.inc"
 
+namespace mlir::kordo {
+/// Emits, for each dimension present in both lists, the block index
+/// (offset / block size) and then, after all of them, the offset within the
+/// block (offset % block size). Empty, with nothing emitted, when a block
+/// size is not positive or an offset is an attribute other than an integer.
+SmallVector<OpFoldResult> getBlockedOffsets(OpBuilder &builder, Location loc,
+                                            ArrayRef<OpFoldResult> offsets,
+                                            ArrayRef<int64_t> blockShape);
+} // namespace mlir::kordo
+
 #include "Kordo/IR/KordoOpInterfaces.h.inc"
 
 #define GET_OP_CLASSES

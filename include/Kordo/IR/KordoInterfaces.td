@@ -78,4 +78,29 @@ def Kordo_DistributeLayoutAttr : AttrInterface<"DistributeLayoutAttr"> {
   ];
 }
 
+//===----------------------------------------------------------------------===//
+// AnchorLayoutInterface
+//===----------------------------------------------------------------------===//
+
+def Kordo_AnchorLayoutInterface : OpInterface<"AnchorLayoutInterface"> {
+  let cppNamespace = "::mlir::kordo";
+  let description = [{
+    An operation with one distribution layout that anchors it: the layout
+    that passes read to learn how the operation's data is divided and
+    replace to redistribute it. Each operation keeps it in one of its own
+    properties.
+  }];
+
+  let methods = [
+    InterfaceMethod<"The anchor layout; null when the operation has none.",
+      "::mlir::kordo::DistributeLayoutAttr", "getAnchorLayout">,
+    InterfaceMethod<[{
+        Replaces the anchor layout with `layout`, unchecked; a null layout
+        clears it.
+      }],
+      "void", "setAnchorLayout",
+      (ins "::mlir::kordo::DistributeLayoutAttr":$layout)>,
+  ];
+}
+
 #endif // KORDO_INTERFACES_TD

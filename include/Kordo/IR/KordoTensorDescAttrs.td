@@ -4,4 +4,63 @@
 
 include "Kordo/IR/KordoDialect.td"
 
+// The memory space as its bare keyword. (The attribute's own printer starts
+// with a blank, which belongs after its mnemonic, not after `=`.)
+def Kordo_MemorySpaceParameter : DefaultValuedParameter<"MemorySpaceAttr",
+    "MemorySpaceAttr::get($_ctxt, MemorySpace::Global)",
+    "the memory space of the block"> {
+  let printer = [{$_printer << stringifyMemorySpace($_self.getValue())}];
+}
+
+// The array length in the framework's integer syntax, with the type left
+// out when it is the default 64-bit one: `2`, `1 : i32`.
+def Kordo_ArrayLengthParameter : DefaultValuedParameter<"IntegerAttr",
+    "IntegerAttr::get(IntegerType::get($_ctxt, 64), 1)",
+    "the number of blocks one access covers"> {
+  let printer = [{[&] {
+    if ($_self.getType().isSignlessInteger(64))
+      $_printer.printAttributeWithoutType($_self);
+    else
+      $_printer.printAttribute($_self);
+  }()}];
+}
+
+// The definition name and the parameter C++ type strings show up in the
+// generated parser's messages ("failed to parse Kordo_BlockTensorDescAttr
+// parameter 'array_length' which is to be a `IntegerAttr`").
+def Kordo_BlockTensorDescAttr
+    : Kordo_Attr<"BlockTensorDesc", "block_tdesc_attr"> {
+  let summary = "The encoding of a block tensor descriptor";
+  let description = [{
+    Where the block lives (`memory_space`, global or slm), how many blocks
+    one access covers (`array_length`) and whether accesses test the bounds
+    of the block (`boundary_check`). Parameters left at their default are
+    not printed, so the all-default encoding reads
+    `#kordo.block_tdesc_attr<>`.
+  }];
+  let parameters = (ins
+    Kordo_MemorySpaceParameter:$memory_space,
+    Kordo_ArrayLengthParameter:$array_length,
+    DefaultValuedParameter<"BoolAttr", "BoolAttr::get($_ctxt, true)",
+        "whether accesses test the bounds of the block">:$boundary_check
+  );
+  let builders = [
+    AttrBuilder<(ins
+        CArg<"MemorySpace", "MemorySpace::Global">:$memory_space,
+        CArg<"int", "1">:$array_length,
+        CArg<"bool", "true">:$boundary_check), [{
+      auto i64 = IntegerType::get($_ctxt, 64);
+      return $_get($_ctxt, MemorySpaceAttr::get($_ctxt, memory_space),
+                   IntegerAttr::get(i64, static_cast<int64_t>(array_length)),
+                   BoolAttr::get($_ctxt, boundary_check));
+    }]>
+  ];
+  let assemblyFormat = "`<` struct(params) `>`";
+  let extraClassDeclaration = [{
+    /// Whether the memory space is global, the array length 1 and the
+    /// boundary check on, judged by value (the array length at any width).
+    bool hasDefaultsOnly() const;
+  }];
+}
+
 #endif // KORDO_TENSORDESCATTRS_TD

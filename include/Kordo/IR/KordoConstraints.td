@@ -1,0 +1,45 @@
+//===- KordoConstraints.td - Constraints shared by operations -*- tablegen -*-===//
+//
+// Operand, result and attribute constraints that several operation families
+// use. Their summaries are the texts of the generated verifier messages, so
+// they are built from the framework's own constraint classes:
+//
+//   a tensor descriptor      Kordo_TensorDesc (KordoTypes.td)
+//   a memory descriptor      Kordo_MemDesc (KordoTypes.td)
+//   index operands           Variadic<Index>          "variadic of index"
+//   a cache hint             Kordo_CacheHintAttr      "Describe the cache ..."
+//   a 64-bit integer         I64Attr
+//   static index lists       DenseI64ArrayAttr
+//   flags                    UnitAttr
+//   a distribution layout    the DistributeLayoutAttr interface definition,
+//                            "DistributeLayoutAttr instance"
+//
+//===----------------------------------------------------------------------===//
+#ifndef KORDO_CONSTRAINTS_TD
+#define KORDO_CONSTRAINTS_TD
+
+include "Kordo/IR/KordoTypes.td"
+include "mlir/IR/CommonTypeConstraints.td"
+include "mlir/IR/CommonAttrConstraints.td"
+
+// The element types that vectors, scalars and memrefs of the dialect may
+// hold, in the order in which the messages list them.
+defvar Kordo_ElementTypes = [
+  I1, I<4>, I8, I16, I32, I64,
+  SI1, SI8, SI16, SI32, SI64,
+  UI1, UI8, UI16, UI32, UI64,
+  F4E2M1FN, F8E4M3FN, F8E5M2, F8E8M0FNU,
+  F16, F32, F64, BF16, TF32
+];
+
+// One element of the list above.
+def Kordo_ScalarType : AnyTypeOf<Kordo_ElementTypes>;
+
+// A vector of rank 1 to 8 of those elements; scalable vectors included.
+def Kordo_ValueType : VectorOfRankAndType<[1, 2, 3, 4, 5, 6, 7, 8],
+                                          Kordo_ElementTypes>;
+
+// A vector as above or a single element.
+def Kordo_ValueOrScalarType : AnyTypeOf<[Kordo_ValueType, Kordo_ScalarType]>;
+
+#endif // KORDO_CONSTRAINTS_TD

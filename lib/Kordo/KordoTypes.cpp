@@ -1,0 +1,453 @@
+//===- KordoTypes.cpp - descriptor types and their encodings ----*- C++ -*-===//
+//
+// Hand-written parts of the tensor and memory descriptor types, the block
+// encoding and the memory layout attribute: the textual forms that the
+// declarative format cannot express, the verifier, and the address
+// arithmetic of memory layouts.
+//
+//===----------------------------------------------------------------------===//
+#include "Kordo/IR/KordoDialect.h"
+
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Arith/Utils/Utils.h"
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/DialectImplementation.h"
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/Support/CheckedArithmetic.h"
+
+#include <numeric>
+
+using namespace mlir;
+using namespace mlir::kordo;
+
+//===----------------------------------------------------------------------===//
+// BlockTensorDescAttr
+//===----------------------------------------------------------------------===//
+
+bool BlockTensorDescAttr::hasDefaultsOnly() const {
+  // A missing parameter (only the attribute-taking builder can make one)
+  // counts as its default.
+  MemorySpaceAttr memorySpace = getMemorySpace();
+  IntegerAttr arrayLength = getArrayLength();
+  BoolAttr boundaryCheck = getBoundaryCheck();
+  return (!memorySpace || memorySpace.getValue() == MemorySpace::Global) &&
+         (!arrayLength || arrayLength.getValue().isOne()) &&
+         (!boundaryCheck || boundaryCheck.getValue());
+}
+
+//===----------------------------------------------------------------------===//
+// TensorDescType
+//===----------------------------------------------------------------------===//
+
+// Writes the dimensions, each followed by `x`, with `?` for a dynamic one.
+static void printDims(AsmPrinter &printer, ArrayRef<int64_t> shape) {
+  for (int64_t dim : shape) {
+    if (ShapedType::isDynamic(dim))
+      printer << '?';
+    else
+      printer << dim;
+    printer << 'x';
+  }
+}
+
+// Whether a trailing descriptor attribute is a distribution layout.
+static bool isLayout(Attribute attr) { return isa<DistributeLayoutAttr>(attr); }
+
+Type TensorDescType::parse(AsmParser &parser) {
+  MLIRContext *context = parser.getContext();
+  if (parser.parseLess())
+    return {};
+
+  SmallVector<int64_t> shape;
+  SMLoc shapeLoc = parser.getCurrentLocation();
+  if (parser.parseDimensionList(shape, /*allowDynamic=*/true,
+                                /*withTrailingX=*/true)) {
+    parser.emitError(shapeLoc, "failed to parse parameter 'shape'");
+    return {};
+  }
+
+  Type elementType;
+  SMLoc typeLoc = parser.getCurrentLocation();
+  if (parser.parseType(elementType)) {
+    parser.emitError(typeLoc, "failed to parse parameter 'elementType'");
+    return {};
+  }
+
+  // The encoding and the layout may come in either order; the last of each
+  // kind wins.
+  Attribute encoding, layout;
+  while (succeeded(parser.parseOptionalComma())) {
+    Attribute attr;
+    SMLoc attrLoc = parser.getCurrentLocation();
+    if (parser.parseAttribute(attr))
+      return {};
+    if (isLayout(attr)) {
+      layout = attr;
+    } else if (isa<BlockTensorDescAttr>(attr)) {
+      encoding = attr;
+    } else {
+      // Say why, or the parse would fail without any message.
+      parser.emitError(attrLoc, "expected a distribution layout or a block "
+                                "encoding attribute, but got ")
+          << attr;
+      return {};
+    }
+  }
+  if (parser.parseGreater())
+    return {};
+
+  if (!encoding)
+    encoding = BlockTensorDescAttr::get(context);
+  // Verification failures are reported at the type's name.
+  SMLoc nameLoc = parser.getNameLoc();
+  return TensorDescType::getChecked(
+      [&] { return parser.emitError(nameLoc); }, context,
+      ArrayRef<int64_t>(shape), elementType, encoding, layout);
+}
+
+void TensorDescType::print(AsmPrinter &printer) const {
+  printer << '<';
+  printDims(printer, getShape());
+  printer << getElementType();
+  // The encoding is elided when its values are the defaults, whatever the
+  // width of its array length.
+  Attribute encoding = getEncoding();
+  auto blockAttr = dyn_cast_if_present<BlockTensorDescAttr>(encoding);
+  if (encoding && !(blockAttr && blockAttr.hasDefaultsOnly()))
+    printer << ", " << encoding;
+  if (Attribute layout = getLayout())
+    printer << ", " << layout;
+  printer << '>';
+}
+
+LogicalResult
+TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
+                       ArrayRef<int64_t> shape, Type elementType,
+                       Attribute encoding, Attribute layout) {
+  size_t rank = shape.size();
+  if (rank == 0)
+    return emitError() << "expected non-zero rank tensor";
+
+  if (auto blockAttr = dyn_cast_if_present<BlockTensorDescAttr>(encoding)) {
+    MemorySpaceAttr memorySpace = blockAttr.getMemorySpace();
+    if (rank != 1 && memorySpace && memorySpace.getValue() == MemorySpace::SLM)
+      return emitError() << "SLM is only supported for 1D block tensor";
+  }
+
+  if (!elementType || !elementType.isIntOrFloat())
+    return emitError() << "unsupported element type " << elementType
+                       << ": expected integer or float";
+
+  auto layoutAttr = dyn_cast_if_present<DistributeLayoutAttr>(layout);
+  if (!layoutAttr)
+    return success();
+  if (layoutAttr.getRank() != static_cast<int64_t>(rank))
+    return emitError() << "expected layout rank to match tensor rank";
+  if (!layoutAttr.isDistributable(SmallVector<int64_t, 6>(shape))) {
+    InFlightDiagnostic diag = emitError() << "cannot distribute [";
+    llvm::interleave(
+        shape, [&](int64_t dim) { diag << dim; }, [&] { diag << ", "; });
+    diag << "] using " << layout;
+    return diag;
+  }
+  return success();
+}
+
+TensorDescType
+TensorDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
+                          Type elementType) const {
+  return TensorDescType::get(getContext(), shape.value_or(getShape()),
+                             elementType, getEncoding(), getLayout());
+}
+
+DistributeLayoutAttr TensorDescType::getLayoutAttr() const {
+  return dyn_cast_if_present<DistributeLayoutAttr>(getLayout());
+}
+
+//===----------------------------------------------------------------------===//
+// MemLayoutAttr
+//===----------------------------------------------------------------------===//
+
+Attribute MemLayoutAttr::parse(AsmParser &parser, Type) {
+  MLIRContext *context = parser.getContext();
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess())
+    return {};
+
+  SmallVector<NamedAttribute> entries;
+  llvm::SmallDenseSet<StringRef> seen;
+  auto parseEntry = [&]() -> ParseResult {
+    StringRef name;
+    if (failed(parser.parseKeyword(&name)))
+      return parser.emitError(loc, "expected valid attribute name");
+    if (!seen.insert(name).second)
+      return parser.emitError(loc, "duplicate key '")
+             << name << "' in mem layout attribute";
+    Attribute value;
+    if (parser.parseEqual() || parser.parseAttribute(value))
+      return failure();
+    entries.emplace_back(StringAttr::get(context, name), value);
+    return success();
+  };
+  if (parser.parseCommaSeparatedList(parseEntry) || parser.parseGreater())
+    return {};
+  return MemLayoutAttr::get(context, DictionaryAttr::get(context, entries));
+}
+
+void MemLayoutAttr::print(AsmPrinter &printer) const {
+  printer << '<';
+  if (DictionaryAttr attrs = getAttrs())
+    llvm::interleaveComma(attrs, printer, [&](NamedAttribute entry) {
+      printer.printKeywordOrString(entry.getName().getValue());
+      printer << " = ";
+      printer.printAttribute(entry.getValue());
+    });
+  printer << '>';
+}
+
+//===----------------------------------------------------------------------===//
+// MemDescType
+//===----------------------------------------------------------------------===//
+
+Type MemDescType::parse(AsmParser &parser) {
+  MLIRContext *context = parser.getContext();
+  if (parser.parseLess())
+    return {};
+
+  SmallVector<int64_t> shape;
+  SMLoc shapeLoc = parser.getCurrentLocation();
+  if (parser.parseDimensionList(shape, /*allowDynamic=*/false,
+                                /*withTrailingX=*/true)) {
+    parser.emitError(shapeLoc, "failed to parse parameter 'shape'");
+    return {};
+  }
+
+  Type elementType;
+  SMLoc typeLoc = parser.getCurrentLocation();
+  if (parser.parseType(elementType)) {
+    parser.emitError(typeLoc, "failed to parse parameter 'elementType'");
+    return {};
+  }
+
+  MemLayoutAttr layout;
+  if (succeeded(parser.parseOptionalComma()) &&
+      parser.parseAttribute<MemLayoutAttr>(layout))
+    return {};
+  if (parser.parseGreater())
+    return {};
+  return MemDescType::get(context, shape, elementType, layout);
+}
+
+void MemDescType::print(AsmPrinter &printer) const {
+  printer << '<';
+  printDims(printer, getShape());
+  printer << getElementType();
+  if (MemLayoutAttr layout = getMemLayout())
+    printer << ", " << layout;
+  printer << '>';
+}
+
+MemDescType MemDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
+                                   Type elementType) const {
+  return MemDescType::get(getContext(), shape.value_or(getShape()),
+                          elementType, getMemLayout());
+}
+
+// The value of an integer attribute when it fits in 64 signed bits (unsigned
+// types read without sign extension).
+static std::optional<int64_t> getInt64(Attribute attr) {
+  auto intAttr = dyn_cast_if_present<IntegerAttr>(attr);
+  if (!intAttr)
+    return std::nullopt;
+  const APInt &value = intAttr.getValue();
+  if (intAttr.getType().isUnsignedInteger()) {
+    if (value.getActiveBits() > 63)
+      return std::nullopt;
+    return static_cast<int64_t>(value.getZExtValue());
+  }
+  if (value.getSignificantBits() > 64)
+    return std::nullopt;
+  return value.getSExtValue();
+}
+
+// The named entry of the memory layout, null when there is none.
+static Attribute getLayoutEntry(MemLayoutAttr layout, StringRef name) {
+  if (!layout)
+    return {};
+  DictionaryAttr attrs = layout.getAttrs();
+  return attrs ? attrs.get(name) : Attribute();
+}
+
+ArrayAttr MemDescType::getStrideAttr() const {
+  if (Attribute entry = getLayoutEntry(getMemLayout(), "stride")) {
+    auto strides = dyn_cast<ArrayAttr>(entry);
+    if (!strides || !llvm::all_of(strides, [](Attribute stride) {
+          return getInt64(stride).has_value();
+        }))
+      return {};
+    return strides;
+  }
+  // Each dimension steps by the extent of the next one; the last by 1.
+  ArrayRef<int64_t> shape = getShape();
+  Builder builder(getContext());
+  if (shape.empty())
+    return builder.getArrayAttr({});
+  SmallVector<int64_t> strides(shape.drop_front());
+  strides.push_back(1);
+  return builder.getI64ArrayAttr(strides);
+}
+
+SmallVector<int64_t> MemDescType::getBlockShape() const {
+  SmallVector<int64_t> shape(getShape());
+  Attribute entry = getLayoutEntry(getMemLayout(), "block");
+  if (!entry)
+    return shape;
+  auto block = dyn_cast<ArrayAttr>(entry);
+  if (!block)
+    return {};
+  if (block.empty())
+    return shape;
+  SmallVector<int64_t> result;
+  for (Attribute size : block) {
+    std::optional<int64_t> value = getInt64(size);
+    if (!value)
+      return {};
+    result.push_back(*value);
+  }
+  return result;
+}
+
+SmallVector<int64_t> MemDescType::getStrideShape() const {
+  ArrayAttr strideAttr = getStrideAttr();
+  if (!strideAttr)
+    return {};
+  SmallVector<int64_t> strides;
+  for (Attribute stride : strideAttr)
+    strides.push_back(*getInt64(stride));
+  SmallVector<int64_t> block = getBlockShape();
+
+  // Everything below indexes the strides and the block shape by dimension
+  // and divides by both.
+  size_t rank = getShape().size();
+  if (rank == 0 || strides.size() != rank || block.size() != rank ||
+      llvm::is_contained(strides, 0) ||
+      llvm::any_of(block, [](int64_t size) { return size <= 0; }))
+    return {};
+
+  // Dimensions from the smallest stride to the largest; ties keep their
+  // dimension order.
+  SmallVector<size_t> perm(rank);
+  std::iota(perm.begin(), perm.end(), 0);
+  llvm::sort(perm, [&](size_t a, size_t b) {
+    return std::make_pair(strides[a], a) < std::make_pair(strides[b], b);
+  });
+
+  // Strides inside a block: the blocks are packed in the same order.
+  SmallVector<int64_t> inner(rank, 0);
+  inner[perm[0]] = 1;
+  for (size_t i = 1; i < rank; ++i) {
+    std::optional<int64_t> next =
+        llvm::checkedMul(inner[perm[i - 1]], block[perm[i - 1]]);
+    if (!next)
+      return {};
+    inner[perm[i]] = *next;
+  }
+
+  // How many blocks fit along a dimension within one step of the next
+  // larger stride. The strides are sorted, so the dividend is never the
+  // smallest value over -1.
+  SmallVector<int64_t> count(rank, 0);
+  for (size_t i = 1; i < rank; ++i)
+    count[perm[i - 1]] =
+        (strides[perm[i]] / strides[perm[i - 1]]) / block[perm[i - 1]];
+
+  // Strides from block to block.
+  SmallVector<int64_t> outer(rank, 0);
+  int64_t blockSize = 1;
+  for (int64_t size : block) {
+    std::optional<int64_t> next = llvm::checkedMul(blockSize, size);
+    if (!next)
+      return {};
+    blockSize = *next;
+  }
+  outer[perm[0]] = blockSize;
+  for (size_t i = 1; i < rank; ++i) {
+    std::optional<int64_t> next =
+        llvm::checkedMul(outer[perm[i - 1]], count[perm[i - 1]]);
+    if (!next)
+      return {};
+    outer[perm[i]] = *next;
+  }
+
+  SmallVector<int64_t> result(outer);
+  result.append(inner);
+  return result;
+}
+
+// Whether every offset is a value or an integer attribute, the two forms
+// that become index values.
+static bool areIndexOffsets(ArrayRef<OpFoldResult> offsets) {
+  return llvm::all_of(offsets, [](OpFoldResult offset) {
+    return isa<Value>(offset) || isa<IntegerAttr>(cast<Attribute>(offset));
+  });
+}
+
+SmallVector<OpFoldResult>
+mlir::kordo::getBlockedOffsets(OpBuilder &builder, Location loc,
+                               ArrayRef<OpFoldResult> offsets,
+                               ArrayRef<int64_t> blockShape) {
+  size_t count = std::min(offsets.size(), blockShape.size());
+  offsets = offsets.take_front(count);
+  blockShape = blockShape.take_front(count);
+  // A block size that is not positive would emit a division by zero or a
+  // meaningless remainder.
+  if (!areIndexOffsets(offsets) ||
+      llvm::any_of(blockShape, [](int64_t size) { return size <= 0; }))
+    return {};
+
+  SmallVector<OpFoldResult> quotients, remainders;
+  for (auto [offset, size] : llvm::zip_equal(offsets, blockShape)) {
+    Value dividend = getValueOrCreateConstantIndexOp(builder, loc, offset);
+    Value divisor = arith::ConstantIndexOp::create(builder, loc, size);
+    quotients.push_back(
+        arith::DivSIOp::create(builder, loc, dividend, divisor).getResult());
+    dividend = getValueOrCreateConstantIndexOp(builder, loc, offset);
+    divisor = arith::ConstantIndexOp::create(builder, loc, size);
+    remainders.push_back(
+        arith::RemSIOp::create(builder, loc, dividend, divisor).getResult());
+  }
+  quotients.append(remainders);
+  return quotients;
+}
+
+Value MemDescType::getLinearOffsets(OpBuilder &builder, Location loc,
+                                    ArrayRef<OpFoldResult> offsets) {
+  ArrayRef<int64_t> shape = getShape();
+  SmallVector<int64_t> block = getBlockShape();
+  SmallVector<int64_t> strideShape = getStrideShape();
+  size_t rank = shape.size();
+  // Check everything before anything is emitted.
+  if (offsets.size() != rank || !areIndexOffsets(offsets) ||
+      (rank != 0 && strideShape.size() != 2 * rank))
+    return {};
+
+  SmallVector<OpFoldResult> workOffsets;
+  ArrayRef<int64_t> workStrides;
+  if (ArrayRef<int64_t>(block) != shape) {
+    workOffsets = getBlockedOffsets(builder, loc, offsets, block);
+    workStrides = strideShape;
+  } else {
+    // Unblocked: only the strides inside the one block matter.
+    workOffsets.assign(offsets.begin(), offsets.end());
+    workStrides = ArrayRef<int64_t>(strideShape).drop_front(block.size());
+  }
+
+  Value sum = arith::ConstantIndexOp::create(builder, loc, 0);
+  for (auto [offset, stride] : llvm::zip_equal(workOffsets, workStrides)) {
+    Value value = getValueOrCreateConstantIndexOp(builder, loc, offset);
+    Value strideValue = arith::ConstantIndexOp::create(builder, loc, stride);
+    Value product = arith::MulIOp::create(builder, loc, value, strideValue);
+    sum = arith::AddIOp::create(builder, loc, product, sum);
+  }
+  return sum;
+}
