@@ -24,14 +24,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORDO_BENCH_CALLGRIND 1
+#else
+#define KORDO_BENCH_CALLGRIND 0
+#endif
+
 using namespace mlir;
 
 namespace {
+
+/// Under callgrind (run with --collect-atstart=no) only the timed parts are
+/// collected, and each benchmark dumps its own counts, named after it, so
+/// that instruction counts per operation can be compared without the noise
+/// of a loaded machine.
+void toggleCollect() {
+#if KORDO_BENCH_CALLGRIND
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+void dumpCounts(const std::string &what) {
+#if KORDO_BENCH_CALLGRIND
+  CALLGRIND_DUMP_STATS_AT(what.c_str());
+#else
+  (void)what;
+#endif
+}
 
 /// One side of a case: the operation's name (to tell whether it is
 /// registered), a line emitted once before the repeated operations, and the
@@ -198,12 +224,14 @@ const char *phaseName(Phase p) {
 class TimedAllocations {
 public:
   void pause(benchmark::State &state) {
+    toggleCollect();
     state.PauseTiming();
     pausedAt = kordo_bench::heapAllocations();
   }
   void resume(benchmark::State &state) {
     untimed += kordo_bench::heapAllocations() - pausedAt;
     state.ResumeTiming();
+    toggleCollect();
   }
   uint64_t timed() const {
     return kordo_bench::heapAllocations() - start - untimed;
@@ -215,8 +243,9 @@ private:
   uint64_t untimed = 0;
 };
 
-void runPhase(benchmark::State &state, MLIRContext &ctx, const IRCase &c,
-              bool kordoSide, int64_t n, Phase phase) {
+void runPhase(benchmark::State &state, const std::string &name,
+              MLIRContext &ctx, const IRCase &c, bool kordoSide, int64_t n,
+              Phase phase) {
   Inputs *in = getInputs(ctx, c, kordoSide, n);
   if (!in) {
     state.SkipWithError("the generated module does not parse");
@@ -231,6 +260,7 @@ void runPhase(benchmark::State &state, MLIRContext &ctx, const IRCase &c,
   printFlags.assumeVerified();
 
   TimedAllocations allocs;
+  toggleCollect();
   for (auto _ : state) {
     switch (phase) {
     case Phase::ParseVerify: {
@@ -282,6 +312,9 @@ void runPhase(benchmark::State &state, MLIRContext &ctx, const IRCase &c,
     }
     }
   }
+  toggleCollect();
+  dumpCounts(name + " iterations=" +
+             std::to_string(state.iterations()) + " ops=" + std::to_string(n));
   double ops = static_cast<double>(n);
   state.counters["ns_per_op"] = benchmark::Counter(
       ops * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
@@ -296,6 +329,10 @@ void runPhase(benchmark::State &state, MLIRContext &ctx, const IRCase &c,
 void kordo_bench::releaseIRInputs() { cache.clear(); }
 
 void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
+  // A fixed iteration count, for runs under callgrind.
+  int64_t iterations = 0;
+  if (const char *fixed = std::getenv("KORDO_BENCH_ITERATIONS"))
+    iterations = std::atoll(fixed);
   const Phase phases[] = {Phase::ParseVerify, Phase::Verify, Phase::Print,
                           Phase::BytecodeWrite, Phase::BytecodeRead};
   for (const IRCase &c : kCases) {
@@ -317,10 +354,12 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
           const IRCase *cp = &c;
           auto *b = benchmark::RegisterBenchmark(
               name.c_str(),
-              [&ctx, cp, kordoSide, n, p](benchmark::State &state) {
-                runPhase(state, ctx, *cp, kordoSide, n, p);
+              [&ctx, name, cp, kordoSide, n, p](benchmark::State &state) {
+                runPhase(state, name, ctx, *cp, kordoSide, n, p);
               });
           b->Unit(benchmark::kMicrosecond);
+          if (iterations > 0)
+            b->Iterations(iterations);
         }
       }
     }

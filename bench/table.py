@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """Turns the JSON output of kordo-bench into tables.
 
+With --callgrind DIR it reads instead the per-benchmark dumps that
+kordo-bench writes under callgrind and prints instructions per operation,
+which a loaded machine does not disturb.
+
 IR benchmarks are named ir/<case>/<phase>/<N>/<side>; each kordo run is
 paired with the upstream run of the same case, phase and N. Layout
 benchmarks are named layout/<query>/<layout> and listed per call.
 With repetitions the median is used.
 """
+import glob
 import json
+import re
 import sys
 
 RATIO_LIMIT = 1.2
@@ -92,9 +98,60 @@ def print_table(header, lines):
     print()
 
 
+def load_callgrind(directory):
+    runs = {}
+    for path in glob.glob(f"{directory}/*"):
+        desc = total = None
+        with open(path) as f:
+            for line in f:
+                m = re.match(r"desc: Trigger: Client Request: (\S+) "
+                             r"iterations=(\d+) ops=(\d+)", line)
+                if m:
+                    desc = m
+                elif line.startswith("totals:"):
+                    total = int(line.split()[1])
+        if desc and total is not None:
+            iterations, ops = int(desc.group(2)), int(desc.group(3))
+            runs[desc.group(1)] = total / (iterations * ops)
+    return runs
+
+
+def instructions_table(runs):
+    lines = []
+    over = []
+    order = ["parse_verify", "verify", "print", "bytecode_write",
+             "bytecode_read"]
+    def key(item):
+        parts = item[0].split("/")
+        phase = order.index(parts[2]) if len(parts) > 2 and parts[2] in order else 9
+        return (parts[1] if len(parts) > 1 else "", parts[3] if len(parts) > 3 else "", phase)
+    for name, k in sorted(runs.items(), key=key):
+        parts = name.split("/")
+        if len(parts) != 5 or parts[4] != "kordo":
+            continue
+        u = runs.get("/".join(parts[:4] + ["upstream"]))
+        if u is None:
+            continue
+        ratio = k / u if u else float("inf")
+        mark = " *" if ratio > RATIO_LIMIT else ""
+        if mark:
+            over.append((parts[1], parts[2], int(parts[3]), ratio))
+        lines.append((parts[1], parts[2], parts[3], f"{k:.0f}", f"{u:.0f}",
+                      f"{ratio:.2f}{mark}"))
+    print_table(("case", "phase", "N", "kordo instr/op", "upstream instr/op",
+                 "ratio"), lines)
+    for case, phase, n, ratio in over:
+        print(f"* {case} {phase} at N={n}: kordo executes {ratio:.2f} times "
+              f"the instructions of its peer (limit {RATIO_LIMIT})")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--callgrind":
+        instructions_table(load_callgrind(sys.argv[2]))
+        return 0
     if len(sys.argv) != 2:
-        print("usage: table.py RESULTS.json", file=sys.stderr)
+        print("usage: table.py RESULTS.json | --callgrind DIR",
+              file=sys.stderr)
         return 2
     context, runs = load(sys.argv[1])
     print(f"kordo-bench, {context.get('num_cpus', '?')} CPUs at "

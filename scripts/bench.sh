@@ -4,6 +4,9 @@
 # shape (with their ratio), then the cost and heap allocations per call of
 # the layout queries. Extra arguments go to the benchmark binary, e.g.
 #   bash scripts/bench.sh --benchmark_filter='ir/load_nd/'
+# With --instructions first, it runs the IR benchmarks at N = 1,000 once
+# under callgrind instead and prints instructions per operation, which
+# other load on the machine does not disturb (about a minute and a half).
 # Environment: KORDO_BENCH_BUILD (build directory, default build-bench),
 # KORDO_BENCH_MIN_TIME (seconds per benchmark, default 0.05),
 # KORDO_BENCH_REPETITIONS (default 3; the median is reported).
@@ -20,6 +23,19 @@ cmake -G Ninja -S "$KORDO_ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
   -DMLIR_DIR="$LLVM_PREFIX/lib/cmake/mlir" -DKORDO_BUILD_BENCHMARKS=ON \
   >/dev/null
 ninja -C "$BUILD" kordo-bench >/dev/null
+
+if [ "${1:-}" = "--instructions" ]; then
+  shift
+  DUMPS="$BUILD/bench-callgrind"
+  rm -rf "$DUMPS" && mkdir -p "$DUMPS"
+  echo "running $BUILD/bin/kordo-bench under callgrind" >&2
+  KORDO_BENCH_ITERATIONS=1 valgrind --tool=callgrind --collect-atstart=no \
+    --callgrind-out-file="$DUMPS/callgrind.out" \
+    "$BUILD/bin/kordo-bench" --benchmark_filter='^ir/.*/1000/' "$@" \
+    >"$BUILD/bench-console.txt" 2>"$DUMPS/valgrind.log"
+  python3 "$KORDO_ROOT/bench/table.py" --callgrind "$DUMPS"
+  exit 0
+fi
 
 RESULTS="$BUILD/bench-results.json"
 echo "running $BUILD/bin/kordo-bench (console output in $BUILD/bench-console.txt)" >&2
