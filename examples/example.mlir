@@ -1,8 +1,26 @@
 // A small kordo module: a named barrier passed through a function, cache
-// hints and memory spaces as attributes.
+// hints and memory spaces as attributes, and a block copied through tensor
+// descriptors.
 func.func @barrier(%b: !kordo.nbarrier) -> !kordo.nbarrier
     attributes {kordo_example.hint = #kordo.cache_hint<streaming>,
                 kordo_example.space = #kordo<memory_space slm>,
                 kordo_example.scope = #kordo<fence_scope gpu>} {
   return %b : !kordo.nbarrier
+}
+
+// Copies the 8x16 block at (%row, 0) of %src to the block at (0, 16) of the
+// buffer at address %dst, whose rows are %pitch elements apart.
+func.func @copy_block(%src: memref<64x64xf16>, %dst: ui64, %rows: index,
+                      %pitch: index, %row: index) {
+  %in = kordo.create_nd_tdesc %src : memref<64x64xf16> -> !kordo.tensor_desc<8x16xf16>
+  %out = kordo.create_nd_tdesc %dst, shape : [%rows, 64], strides : [%pitch, 1]
+      : ui64 -> !kordo.tensor_desc<8x16xf16>
+  kordo.prefetch_nd %in[%row, 0] <{l1_hint = #kordo.cache_hint<cached>}>
+      : !kordo.tensor_desc<8x16xf16>
+  %v = kordo.load_nd %in[%row, 0] <{l1_hint = #kordo.cache_hint<cached>,
+                                    l2_hint = #kordo.cache_hint<uncached>}>
+      : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  kordo.store_nd %v, %out[0, 16] <{l1_hint = #kordo.cache_hint<write_back>}>
+      : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
+  return
 }

@@ -165,26 +165,6 @@ static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
   return success();
 }
 
-/// Reads the optional `<{...}>` property dictionary of the descriptor
-/// accesses and converts it at once. The conversion is the lenient one (keys
-/// that name no property are dropped), as for a dictionary given to the
-/// operation state; doing it here reports a value of the wrong kind at its
-/// place in the text instead of leaving it to operation creation, which has
-/// no way to report it.
-template <typename OpTy>
-static ParseResult parseLenientProperties(OpAsmParser &parser,
-                                          OperationState &result) {
-  SMLoc loc = parser.getCurrentLocation();
-  if (failed(parser.parseOptionalLess()))
-    return success();
-  Attribute dict;
-  if (parser.parseAttribute(dict) || parser.parseGreater())
-    return failure();
-  return OpTy::setPropertiesFromAttr(
-      result.getOrAddProperties<typename OpTy::Properties>(), dict,
-      [&]() { return parser.emitError(loc); });
-}
-
 /// Reads the attribute dictionary and checks the inherent attributes in it
 /// against their constraints.
 template <typename OpTy>
@@ -199,29 +179,75 @@ static ParseResult parseAttrDictAndCheck(OpAsmParser &parser,
   });
 }
 
-/// Reads the offsets list; the static entries go into `const_offsets`.
-template <typename OpTy>
+//===----------------------------------------------------------------------===//
+// Custom directives of the descriptor accesses
+//===----------------------------------------------------------------------===//
+
+/// `[0, %i]`: integers are static offsets, SSA values dynamic ones.
 static ParseResult
-parseOffsetsAndProperties(OpAsmParser &parser, OperationState &result,
-                          SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets) {
-  DenseI64ArrayAttr constOffsets;
-  if (parseDynamicIndexList(parser, offsets, constOffsets) ||
-      parseLenientProperties<OpTy>(parser, result))
-    return failure();
-  // The list is what the printer writes; it wins over a `const_offsets`
-  // entry in the property dictionary.
-  result.getOrAddProperties<typename OpTy::Properties>().const_offsets =
-      constOffsets;
-  return parseAttrDictAndCheck<OpTy>(parser, result);
+parseOffsetList(OpAsmParser &parser,
+                SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets,
+                DenseI64ArrayAttr &constOffsets) {
+  return parseDynamicIndexList(parser, offsets, constOffsets);
 }
 
+static void printOffsetList(OpAsmPrinter &p, Operation *op,
+                            OperandRange offsets,
+                            DenseI64ArrayAttr constOffsets) {
+  printIndexList(p, op, offsets,
+                 constOffsets ? constOffsets.asArrayRef() : ArrayRef<int64_t>());
+}
+
+/// The descriptor type is read as any type, so that a wrong one is reported
+/// by the verifier with the operand's constraint.
+static ParseResult parseDescriptorType(OpAsmParser &parser, Type &type) {
+  return parser.parseType(type);
+}
+
+static void printDescriptorType(OpAsmPrinter &p, Operation *, Type type) {
+  p << type;
+}
+
+/// The property dictionary of the descriptor accesses is converted
+/// leniently, as a dictionary handed to an operation state is: keys that name
+/// no property are dropped. The framework's own `prop-dict` parser rejects
+/// them. Converting here, rather than when the operation is created, reports
+/// a value of the wrong kind at its place in the text.
 template <typename OpTy>
-static void printPropertiesAndAttrs(OpTy op, OpAsmPrinter &p) {
-  p << ' ';
-  OpTy::printProperties(op.getContext(), p, op.getProperties(),
-                        {"const_offsets"});
-  p.printOptionalAttrDict(llvm::to_vector(op->getDiscardableAttrs()),
-                          {"const_offsets"});
+static ParseResult parseLenientProperties(OpAsmParser &parser,
+                                          typename OpTy::Properties &props) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (failed(parser.parseOptionalLess()))
+    return success();
+  Attribute dict;
+  if (parser.parseAttribute(dict) || parser.parseGreater())
+    return failure();
+  // The offsets list, read before, is what the printer writes; it wins over
+  // a `const_offsets` entry in the dictionary.
+  DenseI64ArrayAttr constOffsets = props.const_offsets;
+  if (failed(OpTy::setPropertiesFromAttr(
+          props, dict, [&]() { return parser.emitError(loc); })))
+    return failure();
+  props.const_offsets = constOffsets;
+  return success();
+}
+
+// These hide the framework's strict `prop-dict` parser from the generated
+// parsers.
+ParseResult LoadNdOp::parseProperties(OpAsmParser &parser,
+                                      OperationState &result) {
+  return parseLenientProperties<LoadNdOp>(
+      parser, result.getOrAddProperties<Properties>());
+}
+ParseResult StoreNdOp::parseProperties(OpAsmParser &parser,
+                                       OperationState &result) {
+  return parseLenientProperties<StoreNdOp>(
+      parser, result.getOrAddProperties<Properties>());
+}
+ParseResult PrefetchNdOp::parseProperties(OpAsmParser &parser,
+                                          OperationState &result) {
+  return parseLenientProperties<PrefetchNdOp>(
+      parser, result.getOrAddProperties<Properties>());
 }
 
 //===----------------------------------------------------------------------===//
@@ -428,11 +454,11 @@ ParseResult CreateNdDescOp::parse(OpAsmParser &parser, OperationState &result) {
                                static_cast<int32_t>(strides.size())};
   result.addTypes(tdescTy);
   Type indexTy = parser.getBuilder().getIndexType();
-  if (parser.resolveOperand(source, sourceTy, result.operands) ||
+  if (parser.resolveOperands({source}, {sourceTy}, sourceLoc,
+                             result.operands) ||
       parser.resolveOperands(shape, indexTy, result.operands) ||
       parser.resolveOperands(strides, indexTy, result.operands))
     return failure();
-  (void)sourceLoc;
   return success();
 }
 
@@ -541,10 +567,9 @@ LogicalResult LoadNdOp::verify() {
 
   // With an array length L the value is either the blocks stacked along the
   // outermost dimension or L blocks side by side.
+  // An array length that does not fit in 64 bits matches no shape.
   bool matches = false;
-  if (!arrayLength) {
-    matches = false;
-  } else if (*arrayLength > 1) {
+  if (arrayLength && *arrayLength > 1) {
     SmallVector<int64_t> stacked(adjusted), separate(adjusted);
     separate.insert(separate.begin(), *arrayLength);
     bool stackedFits = true;
@@ -556,7 +581,7 @@ LogicalResult LoadNdOp::verify() {
     }
     matches = (stackedFits && valueShape == ArrayRef<int64_t>(stacked)) ||
               valueShape == ArrayRef<int64_t>(separate);
-  } else {
+  } else if (arrayLength) {
     matches = valueShape == ArrayRef<int64_t>(adjusted);
   }
   if (!matches)
@@ -568,35 +593,6 @@ LogicalResult LoadNdOp::verify() {
     return emitOpError("Mismatched ranks between offsets and tensor descriptor");
 
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
-}
-
-ParseResult LoadNdOp::parse(OpAsmParser &parser, OperationState &result) {
-  OpAsmParser::UnresolvedOperand tdesc;
-  SmallVector<OpAsmParser::UnresolvedOperand> offsets;
-  Type tdescTy;
-  VectorType valueTy;
-  SMLoc tdescLoc = parser.getCurrentLocation();
-  if (parser.parseOperand(tdesc) ||
-      parseOffsetsAndProperties<LoadNdOp>(parser, result, offsets) ||
-      parser.parseColon() || parser.parseType(tdescTy) ||
-      parser.parseArrow() || parser.parseType(valueTy))
-    return failure();
-  result.addTypes(valueTy);
-  if (parser.resolveOperands({tdesc}, {tdescTy}, tdescLoc, result.operands) ||
-      parser.resolveOperands(offsets, parser.getBuilder().getIndexType(),
-                             result.operands))
-    return failure();
-  return success();
-}
-
-void LoadNdOp::print(OpAsmPrinter &p) {
-  // Operands and results are read untyped: an operation that failed its
-  // checks may still be printed.
-  Value tdesc = (*this)->getOperand(0);
-  p << ' ' << tdesc;
-  printIndexList(p, *this, getOffsets(), getConstOffsets());
-  printPropertiesAndAttrs(*this, p);
-  p << " : " << tdesc.getType() << " -> " << (*this)->getResult(0).getType();
 }
 
 //===----------------------------------------------------------------------===//
@@ -665,36 +661,6 @@ LogicalResult StoreNdOp::verify() {
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
 
-ParseResult StoreNdOp::parse(OpAsmParser &parser, OperationState &result) {
-  OpAsmParser::UnresolvedOperand value, tdesc;
-  SmallVector<OpAsmParser::UnresolvedOperand> offsets;
-  VectorType valueTy;
-  Type tdescTy;
-  SMLoc valueLoc = parser.getCurrentLocation();
-  if (parser.parseOperand(value) || parser.parseComma())
-    return failure();
-  SMLoc tdescLoc = parser.getCurrentLocation();
-  if (parser.parseOperand(tdesc) ||
-      parseOffsetsAndProperties<StoreNdOp>(parser, result, offsets) ||
-      parser.parseColon() || parser.parseType(valueTy) ||
-      parser.parseComma() || parser.parseType(tdescTy))
-    return failure();
-  if (parser.resolveOperands({value}, {valueTy}, valueLoc, result.operands) ||
-      parser.resolveOperands({tdesc}, {tdescTy}, tdescLoc, result.operands) ||
-      parser.resolveOperands(offsets, parser.getBuilder().getIndexType(),
-                             result.operands))
-    return failure();
-  return success();
-}
-
-void StoreNdOp::print(OpAsmPrinter &p) {
-  Value value = (*this)->getOperand(0), tdesc = (*this)->getOperand(1);
-  p << ' ' << value << ", " << tdesc;
-  printIndexList(p, *this, getOffsets(), getConstOffsets());
-  printPropertiesAndAttrs(*this, p);
-  p << " : " << value.getType() << ", " << tdesc.getType();
-}
-
 //===----------------------------------------------------------------------===//
 // PrefetchNdOp
 //===----------------------------------------------------------------------===//
@@ -735,29 +701,6 @@ LogicalResult PrefetchNdOp::verify() {
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
 
-ParseResult PrefetchNdOp::parse(OpAsmParser &parser, OperationState &result) {
-  OpAsmParser::UnresolvedOperand tdesc;
-  SmallVector<OpAsmParser::UnresolvedOperand> offsets;
-  Type tdescTy;
-  SMLoc tdescLoc = parser.getCurrentLocation();
-  if (parser.parseOperand(tdesc) ||
-      parseOffsetsAndProperties<PrefetchNdOp>(parser, result, offsets) ||
-      parser.parseColon() || parser.parseType(tdescTy))
-    return failure();
-  if (parser.resolveOperands({tdesc}, {tdescTy}, tdescLoc, result.operands) ||
-      parser.resolveOperands(offsets, parser.getBuilder().getIndexType(),
-                             result.operands))
-    return failure();
-  return success();
-}
-
-void PrefetchNdOp::print(OpAsmPrinter &p) {
-  Value tdesc = (*this)->getOperand(0);
-  p << ' ' << tdesc;
-  printIndexList(p, *this, getOffsets(), getConstOffsets());
-  printPropertiesAndAttrs(*this, p);
-  p << " : " << tdesc.getType();
-}
 
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoOps.cpp.inc"

@@ -50,9 +50,6 @@ static void printDims(AsmPrinter &printer, ArrayRef<int64_t> shape) {
   }
 }
 
-// Whether a trailing descriptor attribute is a distribution layout.
-static bool isLayout(Attribute attr) { return isa<DistributeLayoutAttr>(attr); }
-
 Type TensorDescType::parse(AsmParser &parser) {
   MLIRContext *context = parser.getContext();
   if (parser.parseLess())
@@ -81,7 +78,7 @@ Type TensorDescType::parse(AsmParser &parser) {
     SMLoc attrLoc = parser.getCurrentLocation();
     if (parser.parseAttribute(attr))
       return {};
-    if (isLayout(attr)) {
+    if (isa<DistributeLayoutAttr>(attr)) {
       layout = attr;
     } else if (isa<BlockTensorDescAttr>(attr)) {
       encoding = attr;

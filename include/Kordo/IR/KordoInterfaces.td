@@ -46,6 +46,51 @@ def Kordo_DistributeLayoutAttr : AttrInterface<"DistributeLayoutAttr"> {
       "::mlir::kordo::DistributeLayoutAttr", "dropSgLayoutAndData">,
     InterfaceMethod<"The layout without its instruction level, or null.",
       "::mlir::kordo::DistributeLayoutAttr", "dropInstData">,
+    InterfaceMethod<"Sets the data sizes of `dims` to 1 at every level.",
+      "::mlir::kordo::DistributeLayoutAttr", "setUnitDimData",
+      (ins "::llvm::SmallVector<int64_t, 6>":$dims)>,
+    InterfaceMethod<"Sets the subgroup and lane counts of `dims` to 1.",
+      "::mlir::kordo::DistributeLayoutAttr", "setUnitDimLayout",
+      (ins "::llvm::SmallVector<int64_t, 6>":$dims)>,
+    InterfaceMethod<[{
+        Splits a linear subgroup or lane id into one index value per
+        dimension of the root layout.
+      }],
+      "::mlir::FailureOr<::llvm::SmallVector<::mlir::Value>>",
+      "delinearizeId",
+      (ins "::mlir::OpBuilder &":$builder, "::mlir::Location":$loc,
+           "::mlir::Value":$linearId)>,
+    InterfaceMethod<"Replaces the data sizes of `dim`; -1 keeps a size.",
+      "::mlir::kordo::DistributeLayoutAttr", "setDimData",
+      (ins "int64_t":$dim, "int64_t":$sgData, "int64_t":$instData,
+           "int64_t":$laneData)>,
+    InterfaceMethod<"Removes `dims`.",
+      "::mlir::kordo::DistributeLayoutAttr", "dropDims",
+      (ins "::llvm::SmallVector<int64_t, 6>":$dims)>,
+    InterfaceMethod<"Merges the adjacent `dims` into one.",
+      "::mlir::kordo::DistributeLayoutAttr", "collapseDims",
+      (ins "::llvm::SmallVector<int64_t, 6>":$dims)>,
+    InterfaceMethod<"Splits `dim` into dims of the sizes in `shape`.",
+      "::mlir::kordo::DistributeLayoutAttr", "expandDim",
+      (ins "int64_t":$dim, "::llvm::ArrayRef<int64_t>":$shape)>,
+    InterfaceMethod<"Permutes the dims: new dim i is old dim permutation[i].",
+      "::mlir::kordo::DistributeLayoutAttr", "transposeDims",
+      (ins "::llvm::ArrayRef<int64_t>":$permutation)>,
+    InterfaceMethod<[{
+        Emits the coordinates of the first element of every block that the
+        id holds in a tile of `shape`.
+      }],
+      "::mlir::FailureOr<::llvm::SmallVector<::llvm::SmallVector<::mlir::Value>>>",
+      "computeDistributedCoords",
+      (ins "::mlir::OpBuilder &":$builder, "::mlir::Location":$loc,
+           "::mlir::Value":$id, "::llvm::ArrayRef<int64_t>":$shape)>,
+    InterfaceMethod<[{
+        The coordinates of the first element of every block that the id
+        holds in a tile of `shape`; empty when they cannot be computed.
+      }],
+      "::llvm::SmallVector<::llvm::SmallVector<int64_t>>",
+      "computeStaticDistributedCoords",
+      (ins "int64_t":$id, "::llvm::ArrayRef<int64_t>":$shape)>,
     InterfaceMethod<[{
         The shape that one unit of the current level (a subgroup, or a lane)
         holds of `shape`, or failure when it does not divide evenly.
@@ -72,6 +117,22 @@ def Kordo_DistributeLayoutAttr : AttrInterface<"DistributeLayoutAttr"> {
     InterfaceMethod<"Whether this layout is a slice of `other`.",
       "bool", "isSliceOf",
       (ins "const ::mlir::kordo::DistributeLayoutAttr &":$other)>,
+    InterfaceMethod<[{
+        Whether this layout is `other` transposed by `permutation` at the
+        level that `kind` selects.
+      }],
+      "bool", "isTransposeOf",
+      (ins "const ::mlir::kordo::DistributeLayoutAttr &":$other,
+           "::llvm::ArrayRef<int64_t>":$permutation,
+           "::mlir::kordo::LayoutKind":$kind)>,
+    InterfaceMethod<[{
+        Whether this layout and `other` distribute `shape` the same way at
+        the level that `kind` selects.
+      }],
+      "bool", "isCompatibleWith",
+      (ins "const ::mlir::kordo::DistributeLayoutAttr &":$other,
+           "::llvm::SmallVector<int64_t, 6>":$shape,
+           "::mlir::kordo::LayoutKind":$kind)>,
     InterfaceMethod<"Whether this layout and `other` are the same layout.",
       "bool", "isEqualTo",
       (ins "const ::mlir::kordo::DistributeLayoutAttr &":$other)>,

@@ -7,6 +7,7 @@
 #ifndef KORDO_IR_KORDOLAYOUT_H
 #define KORDO_IR_KORDOLAYOUT_H
 
+#include "mlir/IR/Builders.h"
 #include "mlir/Support/LLVM.h"
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/SmallVector.h"
@@ -15,6 +16,15 @@
 
 namespace mlir::kordo {
 class DistributeLayoutAttr;
+
+/// The level that a layout comparison looks at.
+enum class LayoutKind : uint32_t { Lane = 0, InstData = 1, Subgroup = 2 };
+
+/// Turns `permutation` of a slice's dims into one of its parent's dims: the
+/// sliced parent dims stay in place and the kept ones move as `permutation`
+/// moves the slice's dims.
+SmallVector<int64_t> getPermForParentLayout(ArrayRef<int64_t> sliceDims,
+                                            ArrayRef<int64_t> permutation);
 
 namespace detail {
 /// The shape that one unit of the layout's current level holds of `shape`.

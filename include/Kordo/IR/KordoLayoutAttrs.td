@@ -24,6 +24,30 @@ defvar Kordo_DistributeLayoutMethodDecls = [{
     DistributeLayoutAttr dropInstData() const;
     bool isSliceOf(const DistributeLayoutAttr &other) const;
     bool isEqualTo(const DistributeLayoutAttr &other) const;
+
+    DistributeLayoutAttr setUnitDimData(::llvm::SmallVector<int64_t, 6> dims) const;
+    DistributeLayoutAttr setUnitDimLayout(::llvm::SmallVector<int64_t, 6> dims) const;
+    DistributeLayoutAttr setDimData(int64_t dim, int64_t sgData,
+                                    int64_t instData, int64_t laneData);
+    DistributeLayoutAttr dropDims(::llvm::SmallVector<int64_t, 6> dims);
+    DistributeLayoutAttr collapseDims(::llvm::SmallVector<int64_t, 6> dims);
+    DistributeLayoutAttr expandDim(int64_t dim, ::llvm::ArrayRef<int64_t> shape);
+    DistributeLayoutAttr transposeDims(::llvm::ArrayRef<int64_t> permutation);
+
+    ::mlir::FailureOr<::llvm::SmallVector<::mlir::Value>>
+    delinearizeId(::mlir::OpBuilder &builder, ::mlir::Location loc,
+                  ::mlir::Value linearId);
+    ::mlir::FailureOr<::llvm::SmallVector<::llvm::SmallVector<::mlir::Value>>>
+    computeDistributedCoords(::mlir::OpBuilder &builder, ::mlir::Location loc,
+                             ::mlir::Value id, ::llvm::ArrayRef<int64_t> shape);
+    ::llvm::SmallVector<::llvm::SmallVector<int64_t>>
+    computeStaticDistributedCoords(int64_t id, ::llvm::ArrayRef<int64_t> shape);
+
+    bool isTransposeOf(const DistributeLayoutAttr &other,
+                       ::llvm::ArrayRef<int64_t> permutation,
+                       LayoutKind kind);
+    bool isCompatibleWith(const DistributeLayoutAttr &other,
+                          ::llvm::SmallVector<int64_t> shape, LayoutKind kind);
 }];
 
 def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
@@ -99,6 +123,9 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
     /// are all root dimensions removed by the chain, ascending.
     SliceAttr flatten() const;
     DenseI32ArrayAttr getOrder() const;
+    /// The slice with the first occurrence of each of `dims` removed from
+    /// its own dims.
+    SliceAttr dropSliceDims(::llvm::ArrayRef<int64_t> dims);
   }];
 }
 

@@ -53,20 +53,26 @@ def Kordo_CreateNdDescOp : Kordo_Op<"create_nd_tdesc", [
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedSizes();
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedStrides();
 
-    /// Converts the operand counts of a property dictionary; the framework's
-    /// messages are led in with the name of the property.
+    /// Converts the operand counts of a property dictionary. Being a member,
+    /// it is found before the framework's converter by the generated
+    /// conversion; it adds the property's name in front of the framework's
+    /// messages.
     static ::llvm::LogicalResult convertFromAttribute(
         std::array<int32_t, 3> &storage, ::mlir::Attribute attr,
         ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError);
   }];
 
+  // Hand-written: the source and result types are read as any types, so that
+  // the verifier reports wrong ones, and a size or stride list that comes
+  // without the other is printed in the attribute dictionary, not dropped.
   let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
 }
 
 def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
     AllElementTypesMatch<["value", "TensorDesc"]>,
-    MemoryEffects<[MemRead]>, DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+    MemoryEffects<[MemRead]>,
+    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
   let summary = "Load a block of memory through a tensor descriptor";
   let description = [{
     Reads the block that `TensorDesc` describes, at the given offsets, into a
@@ -104,15 +110,23 @@ def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
       return getTensorDesc().getType();
     }
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
   }];
 
-  let hasCustomAssemblyFormat = 1;
+  let assemblyFormat = [{
+    $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
+    attr-dict `:` custom<DescriptorType>(type($TensorDesc)) `->` type($value)
+  }];
   let hasVerifier = 1;
 }
 
 def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
     AllElementTypesMatch<["value", "TensorDesc"]>,
-    MemoryEffects<[MemWrite]>, DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+    MemoryEffects<[MemWrite]>,
+    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
   let summary = "Store a vector into a block of memory through a tensor descriptor";
   let description = [{
     Writes `value` into the block that `TensorDesc` describes, at the given
@@ -146,13 +160,23 @@ def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
       return getTensorDesc().getType();
     }
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
   }];
 
-  let hasCustomAssemblyFormat = 1;
+  let assemblyFormat = [{
+    $value `,` $TensorDesc `` custom<OffsetList>($offsets, $const_offsets)
+    prop-dict attr-dict `:` type($value) `,`
+    custom<DescriptorType>(type($TensorDesc))
+  }];
   let hasVerifier = 1;
 }
 
-def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+// No memory-effect interface: the framework assumes any effect.
+def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [
+    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
   let summary = "Prefetch a block of memory through a tensor descriptor";
   let description = [{
     Asks for the block that `TensorDesc` describes, at the given offsets, to
@@ -184,9 +208,16 @@ def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [DeclareOpInterfaceMethods<Kord
       return getTensorDesc().getType();
     }
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
   }];
 
-  let hasCustomAssemblyFormat = 1;
+  let assemblyFormat = [{
+    $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
+    attr-dict `:` custom<DescriptorType>(type($TensorDesc))
+  }];
   let hasVerifier = 1;
 }
 

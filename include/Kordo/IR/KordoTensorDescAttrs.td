@@ -9,7 +9,13 @@ include "Kordo/IR/KordoDialect.td"
 def Kordo_MemorySpaceParameter : DefaultValuedParameter<"MemorySpaceAttr",
     "MemorySpaceAttr::get($_ctxt, MemorySpace::Global)",
     "the memory space of the block"> {
-  let printer = [{$_printer << stringifyMemorySpace($_self.getValue())}];
+  // A missing value prints as the framework prints any null attribute.
+  let printer = [{[&] {
+    if ($_self)
+      $_printer << stringifyMemorySpace($_self.getValue());
+    else
+      $_printer << "<<NULL ATTRIBUTE>>";
+  }()}];
 }
 
 // The array length in the framework's integer syntax, with the type left
@@ -18,7 +24,7 @@ def Kordo_ArrayLengthParameter : DefaultValuedParameter<"IntegerAttr",
     "IntegerAttr::get(IntegerType::get($_ctxt, 64), 1)",
     "the number of blocks one access covers"> {
   let printer = [{[&] {
-    if ($_self.getType().isSignlessInteger(64))
+    if ($_self && $_self.getType().isSignlessInteger(64))
       $_printer.printAttributeWithoutType($_self);
     else
       $_printer.printAttribute($_self);

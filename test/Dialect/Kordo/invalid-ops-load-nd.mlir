@@ -266,3 +266,12 @@ func.func @layout_not_distributable(%td: !kordo.tensor_desc<16x8xf32>) {
   %0 = kordo.load_nd %td[0, 0] <{transpose = array<i64: 1, 0>, layout = #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>}> : !kordo.tensor_desc<16x8xf32> -> vector<8x16xf32>
   return
 }
+
+// -----
+
+// The generic form converts its property dictionary the same way.
+func.func @generic_wrong_kind(%td: !kordo.tensor_desc<8x16xf16>) {
+  // expected-error@+1 {{Invalid attribute `l1_hint` in property conversion: 1 : i64}}
+  %0 = "kordo.load_nd"(%td) <{const_offsets = array<i64: 0, 0>, l1_hint = 1}> : (!kordo.tensor_desc<8x16xf16>) -> vector<8x16xf16>
+  return
+}

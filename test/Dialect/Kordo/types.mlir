@@ -1,0 +1,84 @@
+// RUN: kordo-opt %s | FileCheck %s
+// RUN: kordo-opt %s | kordo-opt | FileCheck %s
+// RUN: kordo-opt %s -mlir-print-op-generic | kordo-opt | FileCheck %s
+// RUN: kordo-opt %s -emit-bytecode | kordo-opt | FileCheck %s
+// RUN: kordo-opt %s --verify-roundtrip
+
+// The default encoding is elided, whether written or not.
+// CHECK-LABEL: func.func @tdesc_default
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16>, %{{.*}}: !kordo.tensor_desc<8x16xf16>)
+func.func @tdesc_default(%a: !kordo.tensor_desc<8x16xf16>,
+                         %b: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<>>) {
+  return
+}
+
+// CHECK-LABEL: func.func @tdesc_encodings
+// CHECK-SAME: !kordo.tensor_desc<?x16xf32, #kordo.block_tdesc_attr<array_length = 2>>
+// CHECK-SAME: !kordo.tensor_desc<64xf32, #kordo.block_tdesc_attr<memory_space = slm>>
+// CHECK-SAME: !kordo.tensor_desc<4x?xi8, #kordo.block_tdesc_attr<boundary_check = false>>
+// CHECK-SAME: !kordo.tensor_desc<16xbf16, #kordo.block_tdesc_attr<memory_space = slm, array_length = 4, boundary_check = false>>
+func.func @tdesc_encodings(
+    %a: !kordo.tensor_desc<?x16xf32, #kordo.block_tdesc_attr<array_length = 2>>,
+    %b: !kordo.tensor_desc<64xf32, #kordo.block_tdesc_attr<memory_space = slm>>,
+    %c: !kordo.tensor_desc<4x?xi8, #kordo.block_tdesc_attr<boundary_check = false>>,
+    %d: !kordo.tensor_desc<16xbf16, #kordo.block_tdesc_attr<boundary_check = false, array_length = 4, memory_space = #kordo<memory_space slm>>>) {
+  return
+}
+
+// The descriptor judges its encoding by value: an i32 array length of 1 is
+// elided (and comes back as the 64-bit default).
+// CHECK-LABEL: func.func @tdesc_narrow_default
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16>)
+func.func @tdesc_narrow_default(
+    %a: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : i32>>) {
+  return
+}
+
+// Layout and encoding in either order; the last one of each kind wins.
+// CHECK-LABEL: func.func @tdesc_layouts
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 3>, #kordo.layout<lane_layout = [2, 8], lane_data = [1, 1]>>
+func.func @tdesc_layouts(
+    %a: !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>,
+    %b: !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>, #kordo.block_tdesc_attr<array_length = 2>>,
+    %c: !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>, #kordo.block_tdesc_attr<array_length = 2>,
+                           #kordo.layout<lane_layout = [2, 8], lane_data = [1, 1]>, #kordo.block_tdesc_attr<array_length = 3>>) {
+  return
+}
+
+// The encoding on its own judges identity with the defaults: a 32-bit
+// array length of 1 is printed.
+// CHECK-LABEL: func.func @block_attrs
+// CHECK-SAME: t.a = #kordo.block_tdesc_attr<>
+// CHECK-SAME: t.b = #kordo.block_tdesc_attr<>
+// CHECK-SAME: t.c = #kordo.block_tdesc_attr<array_length = 1 : i32>
+// CHECK-SAME: t.d = #kordo.block_tdesc_attr<memory_space = slm, boundary_check = false>
+// CHECK-SAME: t.e = #kordo.block_tdesc_attr<array_length = -1>
+func.func @block_attrs() attributes {
+    t.a = #kordo.block_tdesc_attr<>,
+    t.b = #kordo.block_tdesc_attr<boundary_check = true, memory_space = global, array_length = 1>,
+    t.c = #kordo.block_tdesc_attr<array_length = 1 : i32>,
+    t.d = #kordo.block_tdesc_attr<boundary_check = false, memory_space = slm>,
+    t.e = #kordo.block_tdesc_attr<array_length = -1 : i64>} {
+  return
+}
+
+// CHECK-LABEL: func.func @mem_descs
+// CHECK-SAME: !kordo.mem_desc<32x64xf16>
+// CHECK-SAME: !kordo.mem_desc<f32>
+// CHECK-SAME: !kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = [16, 16], stride = [1, 32]>>
+// CHECK-SAME: !kordo.mem_desc<128xindex, #kordo.mem_layout<block = [], foo = "bar", stride = 4 : i32>>
+func.func @mem_descs(
+    %a: !kordo.mem_desc<32x64xf16>,
+    %b: !kordo.mem_desc<f32>,
+    %c: !kordo.mem_desc<32x64xf16, #kordo.mem_layout<stride = [1, 32], block = [16, 16]>>,
+    %d: !kordo.mem_desc<128xindex, #kordo.mem_layout<stride = 4 : i32, foo = "bar", block = []>>) {
+  return
+}
+
+// CHECK-LABEL: func.func @mem_layout_attr
+// CHECK-SAME: t.a = #kordo.mem_layout<stride = [64, 1]>
+func.func @mem_layout_attr() attributes {t.a = #kordo.mem_layout<stride = [64, 1]>} {
+  return
+}
