@@ -43,6 +43,7 @@ int main(int argc, char **argv) {
 
   kordo_bench::registerIRBenchmarks(ctx);
   kordo_bench::registerLayoutBenchmarks(ctx);
+  kordo_bench::registerLayoutTransformBenchmarks(ctx);
 
   benchmark::AddCustomContext(
       "heap_counter", counterSeesSmallVectorGrowth()

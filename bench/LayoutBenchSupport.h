@@ -67,8 +67,10 @@ inline const std::vector<LayoutCase> &layoutCases(MLIRContext &ctx) {
       &ctx, arr(ctx, {1, 1, 1, 1, 2, 2}), arr(ctx, {1, 1, 1, 1, 32, 32}),
       arr(ctx, {1, 1, 1, 1, 8, 16}), arr(ctx, {1, 1, 1, 1, 1, 16}),
       arr(ctx, {1, 1, 1, 1, 1, 1}), arr(ctx, {0, 1, 2, 3, 4, 5}));
+  // Its expansion keeps the rank at six: a seventh dimension would outgrow
+  // the lists' inline storage by design.
   cases.push_back({"wg_6d", wg6, {1, 1, 1, 1, 64, 64}, {5}, {0}, {4, 5}, 0,
-                   {1, 1}, {5, 4, 3, 2, 1, 0}});
+                   {1}, {5, 4, 3, 2, 1, 0}});
   return cases;
 }
 

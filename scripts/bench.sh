@@ -43,6 +43,7 @@ echo "running $BUILD/bin/kordo-bench (console output in $BUILD/bench-console.txt
   --benchmark_min_time="$MIN_TIME" \
   --benchmark_repetitions="$REPETITIONS" \
   --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_out="$RESULTS" --benchmark_out_format=json \
   "$@" >"$BUILD/bench-console.txt"
 python3 "$KORDO_ROOT/bench/table.py" "$RESULTS"
