@@ -24,11 +24,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -200,6 +202,14 @@ Inputs *getInputs(MLIRContext &ctx, const IRCase &c, bool kordoSide,
   return cache.emplace(key, std::move(inputs)).first->second.get();
 }
 
+/// The least of the repetitions: other load on the machine only ever adds
+/// time, so it is the steadiest estimate.
+void addMinStatistic(benchmark::internal::Benchmark *b) {
+  b->ComputeStatistics("min", [](const std::vector<double> &v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+  });
+}
+
 enum class Phase { ParseVerify, Verify, Print, BytecodeWrite, BytecodeRead };
 
 const char *phaseName(Phase p) {
@@ -358,6 +368,7 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
                 runPhase(state, name, ctx, *cp, kordoSide, n, p);
               });
           b->Unit(benchmark::kMicrosecond);
+          addMinStatistic(b);
           if (iterations > 0)
             b->Iterations(iterations);
         }

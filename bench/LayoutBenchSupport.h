@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,7 +146,10 @@ registerLayoutQueries(MLIRContext &ctx,
       const LayoutCase *lp = &l;
       LayoutQuery q = query;
       benchmark::RegisterBenchmark(
-          name.c_str(), [q, lp](benchmark::State &state) { q(state, *lp); });
+          name.c_str(), [q, lp](benchmark::State &state) { q(state, *lp); })
+          ->ComputeStatistics("min", [](const std::vector<double> &v) {
+            return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+          });
     }
   }
 }

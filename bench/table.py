@@ -8,7 +8,8 @@ which a loaded machine does not disturb.
 IR benchmarks are named ir/<case>/<phase>/<N>/<side>; each kordo run is
 paired with the upstream run of the same case, phase and N. Layout
 benchmarks are named layout/<query>/<layout> and listed per call.
-With repetitions the median is used.
+With repetitions the least of them is used (other load on the machine
+only adds time), or the median when there is no minimum.
 """
 import glob
 import json
@@ -28,13 +29,15 @@ def load(path):
                   file=sys.stderr)
             continue
         kind = b.get("run_type")
-        if kind == "aggregate" and b.get("aggregate_name") != "median":
-            continue
         name = b.get("run_name", b["name"])
-        # A plain iteration is kept only when there is no median for it.
-        if kind != "aggregate" and name in runs:
+        rank = {"min": 0, "median": 1}.get(
+            b.get("aggregate_name"), 2 if kind != "aggregate" else 3)
+        if rank == 3:
             continue
-        runs[name] = b
+        if name in runs and runs[name][0] <= rank:
+            continue
+        runs[name] = (rank, b)
+    runs = {name: b for name, (rank, b) in runs.items()}
     return data.get("context", {}), runs
 
 

@@ -9,7 +9,7 @@
 # other load on the machine does not disturb (about a minute and a half).
 # Environment: KORDO_BENCH_BUILD (build directory, default build-bench),
 # KORDO_BENCH_MIN_TIME (seconds per benchmark, default 0.05),
-# KORDO_BENCH_REPETITIONS (default 3; the median is reported).
+# KORDO_BENCH_REPETITIONS (default 3; the least is reported).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$KORDO_ROOT/scripts/install-deps.sh"
@@ -43,7 +43,6 @@ echo "running $BUILD/bin/kordo-bench (console output in $BUILD/bench-console.txt
   --benchmark_min_time="$MIN_TIME" \
   --benchmark_repetitions="$REPETITIONS" \
   --benchmark_report_aggregates_only=true \
-  --benchmark_enable_random_interleaving=true \
   --benchmark_out="$RESULTS" --benchmark_out_format=json \
   "$@" >"$BUILD/bench-console.txt"
 python3 "$KORDO_ROOT/bench/table.py" "$RESULTS"
