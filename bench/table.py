@@ -17,6 +17,8 @@ import re
 import sys
 
 RATIO_LIMIT = 1.2
+# Layout queries that create operations: their allocations are those.
+EMITTING = {"delinearizeId", "computeDistributedCoords"}
 
 
 def load(path):
@@ -83,7 +85,8 @@ def layout_table(runs):
     if not lines:
         return []
     print_table(("query", "layout", "ns/call", "allocs/call"), lines)
-    return [l for l in lines if float(l[3]) > 0]
+    # The emitted forms allocate the operations they create.
+    return [l for l in lines if float(l[3]) > 0 and l[0] not in EMITTING]
 
 
 def print_table(header, lines):
