@@ -26,6 +26,10 @@ ninja -C "$BUILD" kordo-bench >/dev/null
 
 if [ "${1:-}" = "--instructions" ]; then
   shift
+  if ! command -v valgrind >/dev/null; then
+    echo "--instructions needs valgrind (apt-get install valgrind)" >&2
+    exit 1
+  fi
   DUMPS="$BUILD/bench-callgrind"
   rm -rf "$DUMPS" && mkdir -p "$DUMPS"
   echo "running $BUILD/bin/kordo-bench under callgrind" >&2
