@@ -1,0 +1,25 @@
+//===- Bench.h - registration of the kordo benchmarks -----------*- C++ -*-===//
+#ifndef KORDO_BENCH_BENCH_H
+#define KORDO_BENCH_BENCH_H
+
+namespace mlir {
+class MLIRContext;
+} // namespace mlir
+
+namespace kordo_bench {
+
+/// Parse, verify, print and bytecode of kordo operations beside upstream
+/// operations of the same operand shape.
+void registerIRBenchmarks(mlir::MLIRContext &ctx);
+/// Queries of DistributeLayoutAttr, per call, with heap allocations.
+void registerLayoutBenchmarks(mlir::MLIRContext &ctx);
+/// Transforms and coordinate computations of DistributeLayoutAttr.
+void registerLayoutTransformBenchmarks(mlir::MLIRContext &ctx);
+
+/// Drops the modules that the IR benchmarks keep; call before the context
+/// is destroyed.
+void releaseIRInputs();
+
+} // namespace kordo_bench
+
+#endif // KORDO_BENCH_BENCH_H

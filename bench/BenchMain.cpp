@@ -1,0 +1,56 @@
+//===- BenchMain.cpp - entry point of kordo-bench -------------------------===//
+#include "AllocCounter.h"
+#include "Bench.h"
+
+#include "Kordo/IR/KordoDialect.h"
+#include "Tavo/TavoDialect.h"
+
+#include "mlir/Dialect/Arith/IR/Arith.h"
+#include "mlir/Dialect/Func/IR/FuncOps.h"
+#include "mlir/Dialect/GPU/IR/GPUDialect.h"
+#include "mlir/Dialect/MemRef/IR/MemRef.h"
+#include "mlir/Dialect/Vector/IR/VectorOps.h"
+#include "mlir/IR/DialectRegistry.h"
+#include "mlir/IR/MLIRContext.h"
+#include "llvm/ADT/SmallVector.h"
+
+#include <benchmark/benchmark.h>
+
+/// Whether the counter sees a growth of an LLVM small vector, which
+/// happens inside libLLVM through the C allocator.
+static bool counterSeesSmallVectorGrowth() {
+  uint64_t before = kordo_bench::heapAllocations();
+  llvm::SmallVector<int64_t, 0> v;
+  v.push_back(1);
+  benchmark::DoNotOptimize(v.data());
+  return kordo_bench::heapAllocations() > before;
+}
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+
+  mlir::DialectRegistry registry;
+  registry.insert<mlir::kordo::KordoDialect, mlir::tavo::TavoDialect,
+                  mlir::arith::ArithDialect, mlir::vector::VectorDialect,
+                  mlir::memref::MemRefDialect, mlir::func::FuncDialect,
+                  mlir::gpu::GPUDialect>();
+  // One thread: the numbers are per operation, and the allocation counts
+  // must not pick up work done on a thread pool.
+  mlir::MLIRContext ctx(registry, mlir::MLIRContext::Threading::DISABLED);
+  ctx.loadAllAvailableDialects();
+
+  kordo_bench::registerIRBenchmarks(ctx);
+  kordo_bench::registerLayoutBenchmarks(ctx);
+  kordo_bench::registerLayoutTransformBenchmarks(ctx);
+
+  benchmark::AddCustomContext(
+      "heap_counter", counterSeesSmallVectorGrowth()
+                          ? "operator new and the C allocator"
+                          : "operator new only (misses SmallVector growth)");
+  benchmark::RunSpecifiedBenchmarks();
+  kordo_bench::releaseIRInputs();
+  benchmark::Shutdown();
+  return 0;
+}

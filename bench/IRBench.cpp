@@ -1,0 +1,378 @@
+//===- IRBench.cpp - cost per operation of kordo IR beside upstream IR ----===//
+//
+// Each case pairs a kordo operation with an upstream operation of the same
+// operand shape. A module of N copies of the operation is generated as text
+// for each side, and five phases are timed on it: parse + verify, verify
+// alone, print, bytecode write and bytecode read. The benchmark names are
+// "ir/<case>/<phase>/<N>/<side>", which scripts/bench.sh pairs into ratios.
+//
+//===----------------------------------------------------------------------===//
+#include "AllocCounter.h"
+#include "Bench.h"
+
+#include "mlir/Bytecode/BytecodeReader.h"
+#include "mlir/Bytecode/BytecodeWriter.h"
+#include "mlir/IR/AsmState.h"
+#include "mlir/IR/Block.h"
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/OperationSupport.h"
+#include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORDO_BENCH_CALLGRIND 1
+#else
+#define KORDO_BENCH_CALLGRIND 0
+#endif
+
+using namespace mlir;
+
+namespace {
+
+/// Under callgrind (run with --collect-atstart=no) only the timed parts are
+/// collected, and each benchmark dumps its own counts, named after it, so
+/// that instruction counts per operation can be compared without the noise
+/// of a loaded machine.
+void toggleCollect() {
+#if KORDO_BENCH_CALLGRIND
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+void dumpCounts(const std::string &what) {
+#if KORDO_BENCH_CALLGRIND
+  CALLGRIND_DUMP_STATS_AT(what.c_str());
+#else
+  (void)what;
+#endif
+}
+
+/// One side of a case: the operation's name (to tell whether it is
+/// registered), a line emitted once before the repeated operations, and the
+/// repeated operation without its result name.
+struct Side {
+  const char *opName;
+  const char *prologue;
+  const char *body;
+};
+
+struct IRCase {
+  const char *name;
+  /// Arguments of the enclosing function, shared by both sides.
+  const char *args;
+  bool hasResult;
+  Side kordo;
+  Side upstream;
+};
+
+constexpr const char *kArgs =
+    "%m: memref<64x64xf16>, %i: index, %j: index, %v: vector<8x16xf16>, "
+    "%a: ui64, %h: index";
+
+constexpr const char *kTdesc =
+    "%t = kordo.create_nd_tdesc %m : memref<64x64xf16> -> "
+    "!kordo.tensor_desc<8x16xf16>";
+
+const IRCase kCases[] = {
+    {"load_nd", kArgs, true,
+     {"kordo.load_nd", kTdesc,
+      "kordo.load_nd %t[%i, %j] : !kordo.tensor_desc<8x16xf16> -> "
+      "vector<8x16xf16>"},
+     {"vector.load", nullptr,
+      "vector.load %m[%i, %j] : memref<64x64xf16>, vector<8x16xf16>"}},
+    {"load_nd_props", kArgs, true,
+     {"kordo.load_nd", kTdesc,
+      "kordo.load_nd %t[%i, %j] <{l1_hint = #kordo.cache_hint<cached>, "
+      "l2_hint = #kordo.cache_hint<uncached>}> : "
+      "!kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>"},
+     {"vector.load", nullptr,
+      "vector.load %m[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
+      "memref<64x64xf16>, vector<8x16xf16>"}},
+    {"load_nd_layout", kArgs, true,
+     {"kordo.load_nd", kTdesc,
+      "kordo.load_nd %t[%i, %j] <{layout = #kordo.layout<inst_data = [8, "
+      "16], lane_layout = [1, 16], lane_data = [1, 1]>}> : "
+      "!kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>"},
+     {"vector.load", nullptr,
+      "vector.load %m[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
+      "memref<64x64xf16>, vector<8x16xf16>"}},
+    {"store_nd", kArgs, false,
+     {"kordo.store_nd", kTdesc,
+      "kordo.store_nd %v, %t[%i, %j] : vector<8x16xf16>, "
+      "!kordo.tensor_desc<8x16xf16>"},
+     {"vector.store", nullptr,
+      "vector.store %v, %m[%i, %j] : memref<64x64xf16>, vector<8x16xf16>"}},
+    {"prefetch_nd", kArgs, false,
+     {"kordo.prefetch_nd", kTdesc,
+      "kordo.prefetch_nd %t[%i, %j] : !kordo.tensor_desc<8x16xf16>"},
+     {"memref.prefetch", nullptr,
+      "memref.prefetch %m[%i, %j], read, locality<3>, data : "
+      "memref<64x64xf16>"}},
+    {"create_nd_tdesc", kArgs, true,
+     {"kordo.create_nd_tdesc", nullptr,
+      "kordo.create_nd_tdesc %m : memref<64x64xf16> -> "
+      "!kordo.tensor_desc<8x16xf16>"},
+     {"memref.reinterpret_cast", nullptr,
+      "memref.reinterpret_cast %m to offset: [0], sizes: [8, 16], strides: "
+      "[64, 1] : memref<64x64xf16> to memref<8x16xf16, strided<[64, 1]>>"}},
+    {"create_nd_tdesc_dyn", kArgs, true,
+     {"kordo.create_nd_tdesc", nullptr,
+      "kordo.create_nd_tdesc %a, shape : [%h, 64], strides : [64, 1] : ui64 "
+      "-> !kordo.tensor_desc<8x16xf16>"},
+     {"memref.reinterpret_cast", nullptr,
+      "memref.reinterpret_cast %m to offset: [0], sizes: [%h, 64], strides: "
+      "[64, 1] : memref<64x64xf16> to memref<?x64xf16, strided<[64, 1]>>"}},
+};
+
+constexpr int64_t kSizes[] = {1000, 100000};
+
+std::string buildModule(const IRCase &c, const Side &side, int64_t n) {
+  std::string body(side.body);
+  std::string text;
+  text.reserve(static_cast<size_t>(n) * (body.size() + 16) + 256);
+  text += "func.func @bench(";
+  text += c.args;
+  text += ") {\n";
+  if (side.prologue) {
+    text += "  ";
+    text += side.prologue;
+    text += "\n";
+  }
+  for (int64_t i = 0; i < n; ++i) {
+    text += "  ";
+    if (c.hasResult) {
+      text += "%r";
+      text += std::to_string(i);
+      text += " = ";
+    }
+    text += body;
+    text += "\n";
+  }
+  text += "  return\n}\n";
+  return text;
+}
+
+/// The inputs of one (case, side, N): the text, the parsed module and its
+/// bytecode. Benchmarks are registered grouped by (case, N), so only the
+/// inputs of the group being run are kept.
+struct Inputs {
+  std::string text;
+  OwningOpRef<ModuleOp> module;
+  std::string bytecode;
+};
+
+/// Released before the context goes away (releaseIRInputs).
+std::map<std::tuple<const IRCase *, bool, int64_t>, std::unique_ptr<Inputs>>
+    cache;
+
+Inputs *getInputs(MLIRContext &ctx, const IRCase &c, bool kordoSide,
+                  int64_t n) {
+  auto key = std::make_tuple(&c, kordoSide, n);
+  auto it = cache.find(key);
+  if (it != cache.end())
+    return it->second.get();
+  for (auto e = cache.begin(); e != cache.end();) {
+    if (std::get<0>(e->first) != &c || std::get<2>(e->first) != n)
+      e = cache.erase(e);
+    else
+      ++e;
+  }
+  auto inputs = std::make_unique<Inputs>();
+  inputs->text = buildModule(c, kordoSide ? c.kordo : c.upstream, n);
+  inputs->module = parseSourceString<ModuleOp>(inputs->text, &ctx);
+  if (!inputs->module)
+    return nullptr;
+  llvm::raw_string_ostream os(inputs->bytecode);
+  if (failed(writeBytecodeToFile(inputs->module.get(), os)))
+    return nullptr;
+  return cache.emplace(key, std::move(inputs)).first->second.get();
+}
+
+/// The least of the repetitions: other load on the machine only ever adds
+/// time, so it is the steadiest estimate.
+void addMinStatistic(benchmark::internal::Benchmark *b) {
+  b->ComputeStatistics("min", [](const std::vector<double> &v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+  });
+}
+
+enum class Phase { ParseVerify, Verify, Print, BytecodeWrite, BytecodeRead };
+
+const char *phaseName(Phase p) {
+  switch (p) {
+  case Phase::ParseVerify:
+    return "parse_verify";
+  case Phase::Verify:
+    return "verify";
+  case Phase::Print:
+    return "print";
+  case Phase::BytecodeWrite:
+    return "bytecode_write";
+  case Phase::BytecodeRead:
+    return "bytecode_read";
+  }
+  return "";
+}
+
+/// Counts the allocations of the timed part of a benchmark: the ones made
+/// while the timer was paused (to destroy what an iteration built) are
+/// taken off.
+class TimedAllocations {
+public:
+  void pause(benchmark::State &state) {
+    toggleCollect();
+    state.PauseTiming();
+    pausedAt = kordo_bench::heapAllocations();
+  }
+  void resume(benchmark::State &state) {
+    untimed += kordo_bench::heapAllocations() - pausedAt;
+    state.ResumeTiming();
+    toggleCollect();
+  }
+  uint64_t timed() const {
+    return kordo_bench::heapAllocations() - start - untimed;
+  }
+
+private:
+  uint64_t start = kordo_bench::heapAllocations();
+  uint64_t pausedAt = 0;
+  uint64_t untimed = 0;
+};
+
+void runPhase(benchmark::State &state, const std::string &name,
+              MLIRContext &ctx, const IRCase &c, bool kordoSide, int64_t n,
+              Phase phase) {
+  Inputs *in = getInputs(ctx, c, kordoSide, n);
+  if (!in) {
+    state.SkipWithError("the generated module does not parse");
+    return;
+  }
+  std::string out;
+  out.reserve(std::max(in->text.size(), in->bytecode.size()) * 2);
+  ParserConfig noVerify(&ctx, /*verifyAfterParse=*/false);
+  // Printing verifies first unless told the IR is verified; verification
+  // has its own phase.
+  OpPrintingFlags printFlags;
+  printFlags.assumeVerified();
+
+  TimedAllocations allocs;
+  toggleCollect();
+  for (auto _ : state) {
+    switch (phase) {
+    case Phase::ParseVerify: {
+      OwningOpRef<ModuleOp> m = parseSourceString<ModuleOp>(in->text, &ctx);
+      if (!m) {
+        state.SkipWithError("parse or verification failed");
+        return;
+      }
+      allocs.pause(state);
+      m = OwningOpRef<ModuleOp>();
+      allocs.resume(state);
+      break;
+    }
+    case Phase::Verify:
+      if (failed(verify(in->module.get()))) {
+        state.SkipWithError("verification failed");
+        return;
+      }
+      break;
+    case Phase::Print: {
+      out.clear();
+      llvm::raw_string_ostream os(out);
+      in->module->print(os, printFlags);
+      benchmark::DoNotOptimize(out.data());
+      break;
+    }
+    case Phase::BytecodeWrite: {
+      out.clear();
+      llvm::raw_string_ostream os(out);
+      if (failed(writeBytecodeToFile(in->module.get(), os))) {
+        state.SkipWithError("bytecode write failed");
+        return;
+      }
+      benchmark::DoNotOptimize(out.data());
+      break;
+    }
+    case Phase::BytecodeRead: {
+      Block block;
+      if (failed(readBytecodeFile(
+              llvm::MemoryBufferRef(in->bytecode, "bench"), &block,
+              noVerify))) {
+        state.SkipWithError("bytecode read failed");
+        return;
+      }
+      allocs.pause(state);
+      block.clear();
+      allocs.resume(state);
+      break;
+    }
+    }
+  }
+  toggleCollect();
+  dumpCounts(name + " iterations=" +
+             std::to_string(state.iterations()) + " ops=" + std::to_string(n));
+  double ops = static_cast<double>(n);
+  state.counters["ns_per_op"] = benchmark::Counter(
+      ops * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                      benchmark::Counter::kInvert);
+  state.counters["allocs_per_op"] = benchmark::Counter(
+      static_cast<double>(allocs.timed()) /
+      (ops * static_cast<double>(state.iterations())));
+}
+
+} // namespace
+
+void kordo_bench::releaseIRInputs() { cache.clear(); }
+
+void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
+  // A fixed iteration count, for runs under callgrind.
+  int64_t iterations = 0;
+  if (const char *fixed = std::getenv("KORDO_BENCH_ITERATIONS"))
+    iterations = std::atoll(fixed);
+  const Phase phases[] = {Phase::ParseVerify, Phase::Verify, Phase::Print,
+                          Phase::BytecodeWrite, Phase::BytecodeRead};
+  for (const IRCase &c : kCases) {
+    bool haveKordo = ctx.isOperationRegistered(c.kordo.opName);
+    if (!haveKordo)
+      llvm::errs() << "note: " << c.kordo.opName
+                   << " is not registered; case '" << c.name
+                   << "' runs its upstream side only\n";
+    for (int64_t n : kSizes) {
+      for (Phase p : phases) {
+        // The two sides run next to each other so that a change of machine
+        // load affects both alike.
+        for (bool kordoSide : {true, false}) {
+          if (kordoSide && !haveKordo)
+            continue;
+          std::string name = std::string("ir/") + c.name + "/" +
+                             phaseName(p) + "/" + std::to_string(n) + "/" +
+                             (kordoSide ? "kordo" : "upstream");
+          const IRCase *cp = &c;
+          auto *b = benchmark::RegisterBenchmark(
+              name.c_str(),
+              [&ctx, name, cp, kordoSide, n, p](benchmark::State &state) {
+                runPhase(state, name, ctx, *cp, kordoSide, n, p);
+              });
+          b->Unit(benchmark::kMicrosecond);
+          addMinStatistic(b);
+          if (iterations > 0)
+            b->Iterations(iterations);
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds kordo-bench in Release, runs it once and prints the cost per
+# operation of kordo operations beside upstream operations of the same
+# shape (with their ratio), then the cost and heap allocations per call of
+# the layout queries. Extra arguments go to the benchmark binary, e.g.
+#   bash scripts/bench.sh --benchmark_filter='ir/load_nd/'
+# With --instructions first, it runs the IR benchmarks at N = 1,000 once
+# under callgrind instead and prints instructions per operation, which
+# other load on the machine does not disturb (about a minute and a half).
+# Environment: KORDO_BENCH_BUILD (build directory, default build-bench),
+# KORDO_BENCH_MIN_TIME (seconds per benchmark, default 0.05),
+# KORDO_BENCH_REPETITIONS (default 3; the least is reported).
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$KORDO_ROOT/scripts/install-deps.sh"
+
+BUILD="${KORDO_BENCH_BUILD:-$KORDO_ROOT/build-bench}"
+MIN_TIME="${KORDO_BENCH_MIN_TIME:-0.05}"
+REPETITIONS="${KORDO_BENCH_REPETITIONS:-3}"
+
+cmake -G Ninja -S "$KORDO_ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
+  -DMLIR_DIR="$LLVM_PREFIX/lib/cmake/mlir" -DKORDO_BUILD_BENCHMARKS=ON \
+  >/dev/null
+ninja -C "$BUILD" kordo-bench >/dev/null
+
+if [ "${1:-}" = "--instructions" ]; then
+  shift
+  if ! command -v valgrind >/dev/null; then
+    echo "--instructions needs valgrind (apt-get install valgrind)" >&2
+    exit 1
+  fi
+  DUMPS="$BUILD/bench-callgrind"
+  rm -rf "$DUMPS" && mkdir -p "$DUMPS"
+  echo "running $BUILD/bin/kordo-bench under callgrind" >&2
+  KORDO_BENCH_ITERATIONS=1 valgrind --tool=callgrind --collect-atstart=no \
+    --callgrind-out-file="$DUMPS/callgrind.out" \
+    "$BUILD/bin/kordo-bench" --benchmark_filter='^ir/.*/1000/' "$@" \
+    >"$BUILD/bench-console.txt" 2>"$DUMPS/valgrind.log"
+  python3 "$KORDO_ROOT/bench/table.py" --callgrind "$DUMPS"
+  exit 0
+fi
+
+RESULTS="$BUILD/bench-results.json"
+echo "running $BUILD/bin/kordo-bench (console output in $BUILD/bench-console.txt)" >&2
+"$BUILD/bin/kordo-bench" \
+  --benchmark_min_time="$MIN_TIME" \
+  --benchmark_repetitions="$REPETITIONS" \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$RESULTS" --benchmark_out_format=json \
+  "$@" >"$BUILD/bench-console.txt"
+python3 "$KORDO_ROOT/bench/table.py" "$RESULTS"
