@@ -391,6 +391,84 @@ TEST_F(EmittedTest, EachStepHasItsOwnConstant) {
   EXPECT_EQ(constant(second.getRhs()), 2);
 }
 
+TEST_F(EmittedTest, PresentEmptySgLayoutIsTheLevelUsed) {
+  // Unverified: the lanes alone would distribute [8, 16].
+  auto array = [&](ArrayRef<int32_t> values) {
+    return DenseI32ArrayAttr::get(&ctx, values);
+  };
+  DistributeLayoutAttr layout = LayoutAttr::get(
+      &ctx, array({}), array({}), {}, array({1, 16}), array({1, 1}), {});
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  EXPECT_TRUE(layout.computeStaticDistributedCoords(3, {8, 16}).empty());
+  EXPECT_TRUE(
+      failed(layout.computeDistributedCoords(builder, loc, id, {8, 16})));
+  EXPECT_EQ(toCoords(layout.computeStaticDistributedCoords(3, {})),
+            Coords{{}});
+  FailureOr<SmallVector<SmallVector<Value>>> none =
+      layout.computeDistributedCoords(builder, loc, id, {});
+  ASSERT_TRUE(succeeded(none));
+  ASSERT_EQ(none->size(), 1u);
+  EXPECT_TRUE(none->front().empty());
+  EXPECT_TRUE(opNames().empty());
+}
+
+TEST_F(EmittedTest, TwoDimensionalSequence) {
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  // unit [8, 16] of shape [16, 16]: origins (0, 0) and (8, 0).
+  FailureOr<SmallVector<SmallVector<Value>>> coords =
+      parse("#kordo.layout<sg_layout = [2, 2], sg_data = [4, 8]>")
+          .computeDistributedCoords(builder, loc, id, {16, 16});
+  ASSERT_TRUE(succeeded(coords));
+  ASSERT_EQ(coords->size(), 2u);
+  const char *c = "arith.constant", *rem = "arith.remui";
+  EXPECT_EQ(opNames(),
+            (std::vector<std::string>{
+                c, rem, "arith.divui", c, rem,     // ids, dim 1 first
+                c, "arith.muli", c, "arith.muli",  // offsets, dim by dim
+                c, c, c, rem, c, rem,              // origin (0, 0): sums fold
+                c, c, "arith.addi", c, rem, c, rem // origin (8, 0)
+            }));
+  // Row of the second origin: (8 + id0 * 4) mod 16.
+  auto row = (*coords)[1][0].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(constant(row.getRhs()), 16);
+  auto sum = row.getLhs().getDefiningOp<arith::AddIOp>();
+  ASSERT_TRUE(sum);
+  Value base = sum.getLhs(), offset = sum.getRhs();
+  if (constant(offset))
+    std::swap(base, offset);
+  EXPECT_EQ(constant(base), 8);
+  auto product = offset.getDefiningOp<arith::MulIOp>();
+  ASSERT_TRUE(product);
+  EXPECT_EQ(constant(product.getRhs()), 4);
+  // The column of both origins is id1 * 8 itself (0 + x folds).
+  auto column = (*coords)[0][1].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(column);
+  EXPECT_TRUE(column.getLhs().getDefiningOp<arith::MulIOp>());
+}
+
+TEST_F(EmittedTest, SliceKeepsTheIdsOfRemovedDims) {
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  FailureOr<SmallVector<SmallVector<Value>>> coords =
+      parse("#kordo.slice<#kordo.layout<lane_layout = [2, 8], lane_data = "
+            "[1, 1]>, dims = [1]>")
+          .computeDistributedCoords(builder, loc, id, {2});
+  ASSERT_TRUE(succeeded(coords));
+  ASSERT_EQ(coords->size(), 1u);
+  ASSERT_EQ((*coords)[0].size(), 1u);
+  const char *c = "arith.constant", *rem = "arith.remui";
+  // Both root dims are split; the id of dim 1 stays unused in the IR.
+  EXPECT_EQ(opNames(), (std::vector<std::string>{c, rem, "arith.divui", c,
+                                                  rem, c, c, c, rem}));
+  auto coord = (*coords)[0][0].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(coord);
+  // id0 = (id / 8) mod 2; its offset id0 * 1 folds to id0.
+  auto id0 = coord.getLhs().getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(id0);
+  EXPECT_TRUE(id0.getLhs().getDefiningOp<arith::DivUIOp>());
+  EXPECT_EQ(constant(id0.getRhs()), 2);
+}
+
 TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   Block *body = module->getBody();
   Value id = body->addArgument(builder.getIndexType(), loc);
