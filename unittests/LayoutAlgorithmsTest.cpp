@@ -874,6 +874,16 @@ TEST_F(LayoutAlgorithmsTest, CompatibleWith) {
                    .isCompatibleWith(
                        layout("lane_layout = [1, 8], lane_data = [1, 1]"),
                        {1, 16}, LayoutKind::Lane));
+  // A block is expanded over all its dims, even those beyond the shape:
+  // each element of the first layout's lanes is listed twice.
+  EXPECT_FALSE(layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 2]")
+                   .isCompatibleWith(layout("lane_layout = [1, 16, 1], "
+                                            "lane_data = [1, 1, 1]"),
+                                     {1, 16}, LayoutKind::Lane));
+  EXPECT_TRUE(layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 1]")
+                  .isCompatibleWith(
+                      layout("lane_layout = [1, 16], lane_data = [1, 1]"),
+                      {1, 16}, LayoutKind::Lane));
   EXPECT_TRUE(layout("lane_layout = [1, 8], lane_data = [1, 2]")
                   .isCompatibleWith(
                       layout("lane_layout = [1, 8], lane_data = [1, 2], order "

@@ -812,13 +812,18 @@ SmallVector<SmallVector<int64_t>>
 expandBlockCoords(ArrayRef<SmallVector<int64_t, 6>> coordinates,
                   ArrayRef<int64_t> blockShape) {
   SmallVector<SmallVector<int64_t>> result;
+  // A block with a size that is not positive holds no element.
+  if (!allPositive(blockShape))
+    return result;
+  IntList ones(blockShape.size(), 1);
   for (const SmallVector<int64_t, 6> &c : coordinates) {
-    ArrayRef<int64_t> block = blockShape.take_front(c.size());
-    // A block that cannot cover its coordinates holds no element.
-    if (block.size() != c.size() || !allPositive(block))
+    // Every element position of the block is visited, also along block
+    // dims beyond the coordinates' (those positions repeat an element). A
+    // block that lacks some of the coordinates' dims cannot be placed.
+    if (blockShape.size() < c.size())
       continue;
-    IntList ones(block.size(), 1);
-    for (SmallVector<int64_t> offset : StaticTileOffsetRange(block, ones)) {
+    for (SmallVector<int64_t> offset :
+         StaticTileOffsetRange(blockShape, ones)) {
       SmallVector<int64_t> element;
       for (size_t i = 0; i < c.size(); ++i)
         element.push_back(c[i] + offset[i]);
