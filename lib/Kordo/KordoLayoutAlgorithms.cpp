@@ -20,7 +20,8 @@ using namespace mlir;
 using namespace mlir::kordo;
 
 namespace {
-using IntList = SmallVector<int64_t>;
+// Six inline entries: layouts of up to six dims need no heap for their lists.
+using IntList = SmallVector<int64_t, 6>;
 
 IntList widen(DenseI32ArrayAttr array) {
   IntList result;
@@ -675,10 +676,10 @@ int64_t mapSlicedDimToParentSpace(int64_t dim, ArrayRef<int64_t> sliceDims) {
 }
 } // namespace
 
-SmallVector<int64_t> mlir::kordo::getPermForParentLayout(
+SmallVector<int64_t, 6> mlir::kordo::getPermForParentLayout(
     ArrayRef<int64_t> sliceDims, ArrayRef<int64_t> permutation) {
   if (sliceDims.empty())
-    return SmallVector<int64_t>(permutation);
+    return SmallVector<int64_t, 6>(permutation);
   llvm::SmallSet<int64_t, 6> sliced;
   for (int64_t d : sliceDims)
     if (d >= 0)
@@ -697,7 +698,7 @@ SmallVector<int64_t> mlir::kordo::getPermForParentLayout(
     if (d < limit)
       parentRank = std::max(parentRank, d + 1);
 
-  SmallVector<int64_t> result;
+  SmallVector<int64_t, 6> result;
   for (int64_t d = 0; d < parentRank; ++d)
     result.push_back(d);
   for (auto [j, p] : llvm::enumerate(permutation))
