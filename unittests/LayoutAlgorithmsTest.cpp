@@ -391,6 +391,84 @@ TEST_F(EmittedTest, EachStepHasItsOwnConstant) {
   EXPECT_EQ(constant(second.getRhs()), 2);
 }
 
+TEST_F(EmittedTest, PresentEmptySgLayoutIsTheLevelUsed) {
+  // Unverified: the lanes alone would distribute [8, 16].
+  auto array = [&](ArrayRef<int32_t> values) {
+    return DenseI32ArrayAttr::get(&ctx, values);
+  };
+  DistributeLayoutAttr layout = LayoutAttr::get(
+      &ctx, array({}), array({}), {}, array({1, 16}), array({1, 1}), {});
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  EXPECT_TRUE(layout.computeStaticDistributedCoords(3, {8, 16}).empty());
+  EXPECT_TRUE(
+      failed(layout.computeDistributedCoords(builder, loc, id, {8, 16})));
+  EXPECT_EQ(toCoords(layout.computeStaticDistributedCoords(3, {})),
+            Coords{{}});
+  FailureOr<SmallVector<SmallVector<Value>>> none =
+      layout.computeDistributedCoords(builder, loc, id, {});
+  ASSERT_TRUE(succeeded(none));
+  ASSERT_EQ(none->size(), 1u);
+  EXPECT_TRUE(none->front().empty());
+  EXPECT_TRUE(opNames().empty());
+}
+
+TEST_F(EmittedTest, TwoDimensionalSequence) {
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  // unit [8, 16] of shape [16, 16]: origins (0, 0) and (8, 0).
+  FailureOr<SmallVector<SmallVector<Value>>> coords =
+      parse("#kordo.layout<sg_layout = [2, 2], sg_data = [4, 8]>")
+          .computeDistributedCoords(builder, loc, id, {16, 16});
+  ASSERT_TRUE(succeeded(coords));
+  ASSERT_EQ(coords->size(), 2u);
+  const char *c = "arith.constant", *rem = "arith.remui";
+  EXPECT_EQ(opNames(),
+            (std::vector<std::string>{
+                c, rem, "arith.divui", c, rem,     // ids, dim 1 first
+                c, "arith.muli", c, "arith.muli",  // offsets, dim by dim
+                c, c, c, rem, c, rem,              // origin (0, 0): sums fold
+                c, c, "arith.addi", c, rem, c, rem // origin (8, 0)
+            }));
+  // Row of the second origin: (8 + id0 * 4) mod 16.
+  auto row = (*coords)[1][0].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(constant(row.getRhs()), 16);
+  auto sum = row.getLhs().getDefiningOp<arith::AddIOp>();
+  ASSERT_TRUE(sum);
+  Value base = sum.getLhs(), offset = sum.getRhs();
+  if (constant(offset))
+    std::swap(base, offset);
+  EXPECT_EQ(constant(base), 8);
+  auto product = offset.getDefiningOp<arith::MulIOp>();
+  ASSERT_TRUE(product);
+  EXPECT_EQ(constant(product.getRhs()), 4);
+  // The column of both origins is id1 * 8 itself (0 + x folds).
+  auto column = (*coords)[0][1].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(column);
+  EXPECT_TRUE(column.getLhs().getDefiningOp<arith::MulIOp>());
+}
+
+TEST_F(EmittedTest, SliceKeepsTheIdsOfRemovedDims) {
+  Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
+  FailureOr<SmallVector<SmallVector<Value>>> coords =
+      parse("#kordo.slice<#kordo.layout<lane_layout = [2, 8], lane_data = "
+            "[1, 1]>, dims = [1]>")
+          .computeDistributedCoords(builder, loc, id, {2});
+  ASSERT_TRUE(succeeded(coords));
+  ASSERT_EQ(coords->size(), 1u);
+  ASSERT_EQ((*coords)[0].size(), 1u);
+  const char *c = "arith.constant", *rem = "arith.remui";
+  // Both root dims are split; the id of dim 1 stays unused in the IR.
+  EXPECT_EQ(opNames(), (std::vector<std::string>{c, rem, "arith.divui", c,
+                                                  rem, c, c, c, rem}));
+  auto coord = (*coords)[0][0].getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(coord);
+  // id0 = (id / 8) mod 2; its offset id0 * 1 folds to id0.
+  auto id0 = coord.getLhs().getDefiningOp<arith::RemUIOp>();
+  ASSERT_TRUE(id0);
+  EXPECT_TRUE(id0.getLhs().getDefiningOp<arith::DivUIOp>());
+  EXPECT_EQ(constant(id0.getRhs()), 2);
+}
+
 TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   Block *body = module->getBody();
   Value id = body->addArgument(builder.getIndexType(), loc);
@@ -508,6 +586,11 @@ TEST_F(LayoutAlgorithmsTest, CollapsingNonAdjacentDimsStops) {
   EXPECT_DEATH(layout("sg_layout = [2, 4, 1], sg_data = [8, 4, 32]")
                    .collapseDims({0, 2}),
                "dimensions being collapsed must be adjacent");
+  // Repeated dims do not follow each other either, however large.
+  EXPECT_DEATH(layout("sg_layout = [2, 4], sg_data = [8, 4]")
+                   .collapseDims({std::numeric_limits<int64_t>::max(),
+                                  std::numeric_limits<int64_t>::max()}),
+               "dimensions being collapsed must be adjacent");
   EXPECT_DEATH(layout("sg_layout = [2, 4], sg_data = [8, 4], order = [1, 0]")
                    .collapseDims({0, 1}),
                "dimensions being collapsed must be adjacent in order");
@@ -590,6 +673,10 @@ TEST(LayoutPermutations, ParentPermutationKeepsSlicedDimsInPlace) {
       {{2}, {1, 0}, {1, 0, 2}},
       {{0, 2}, {2, 0, 1}, {0, 4, 2, 1, 3}},
       {{}, {2, 0, 1}, {2, 0, 1}},
+      // Slice dims that no parent of the slice's rank can have.
+      {{std::numeric_limits<int64_t>::max()}, {1, 0}, {1, 0}},
+      {{0, 100}, {1, 0}, {0, 2, 1}},
+      {{-1, 1}, {0}, {0, 1}},
   };
   for (const Case &c : cases) {
     SmallVector<int64_t> perm = getPermForParentLayout(c.sliceDims, c.perm);
@@ -653,6 +740,42 @@ TEST_F(LayoutAlgorithmsTest, SliceTransforms) {
                  parse("#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = "
                        "[2, 4, 8], sg_data = [2, 4, 1]>, dims = [0]>, dims = "
                        "[0]>"));
+}
+
+TEST_F(LayoutAlgorithmsTest, SliceDimsThatNameNoParentDim) {
+  constexpr int64_t far = std::numeric_limits<int64_t>::max();
+  // Slice dims beyond the parent verify; they remove nothing.
+  auto slice = [&](const char *dims) {
+    return parse(std::string("#kordo.slice<#kordo.layout<sg_layout = [2, 4], "
+                             "sg_data = [16, 8]>, dims = ") +
+                 dims + ">");
+  };
+  auto sliceOf = [&](const std::string &parent, ArrayRef<int64_t> dims) {
+    return SliceAttr::get(&ctx, layout(parent),
+                          DenseI64ArrayAttr::get(&ctx, dims));
+  };
+  DistributeLayoutAttr s = slice("[9223372036854775807]");
+  EXPECT_ATTR_EQ(s.setUnitDimData({1}),
+                 sliceOf("sg_layout = [2, 4], sg_data = [16, 1]", {far}));
+  EXPECT_ATTR_EQ(s.setDimData(0, 4, -1, -1),
+                 sliceOf("sg_layout = [2, 4], sg_data = [4, 8]", {far}));
+  EXPECT_ATTR_EQ(s.dropDims({0}),
+                 sliceOf("sg_layout = [4], sg_data = [8]", {far - 1}));
+  // Moving the slice dim past the new dims would overflow: it stays.
+  EXPECT_ATTR_EQ(
+      s.expandDim(1, {4, 8}),
+      sliceOf("sg_layout = [2, 4, 1], sg_data = [16, 1, 8]", {far}));
+  EXPECT_ATTR_EQ(s.transposeDims({1, 0}),
+                 sliceOf("sg_layout = [4, 2], sg_data = [8, 16], order = [0, "
+                         "1]",
+                         {far}));
+  // A far dim given to a slice maps to a far parent dim, which is ignored.
+  DistributeLayoutAttr s1 = slice("[1]");
+  EXPECT_ATTR_EQ(s1.setUnitDimData({int64_t(1) << 40}), s1);
+  EXPECT_ATTR_EQ(s1.setUnitDimLayout({far}), s1);
+  EXPECT_ATTR_EQ(s1.setDimData(far, 1, 1, 1), s1);
+  EXPECT_ATTR_EQ(slice("[0, 9223372036854775807]").setUnitDimData({far}),
+                 slice("[0, 9223372036854775807]"));
 }
 
 TEST_F(LayoutAlgorithmsTest, DropSliceDims) {
@@ -751,6 +874,16 @@ TEST_F(LayoutAlgorithmsTest, CompatibleWith) {
                    .isCompatibleWith(
                        layout("lane_layout = [1, 8], lane_data = [1, 1]"),
                        {1, 16}, LayoutKind::Lane));
+  // A block is expanded over all its dims, even those beyond the shape:
+  // each element of the first layout's lanes is listed twice.
+  EXPECT_FALSE(layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 2]")
+                   .isCompatibleWith(layout("lane_layout = [1, 16, 1], "
+                                            "lane_data = [1, 1, 1]"),
+                                     {1, 16}, LayoutKind::Lane));
+  EXPECT_TRUE(layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 1]")
+                  .isCompatibleWith(
+                      layout("lane_layout = [1, 16], lane_data = [1, 1]"),
+                      {1, 16}, LayoutKind::Lane));
   EXPECT_TRUE(layout("lane_layout = [1, 8], lane_data = [1, 2]")
                   .isCompatibleWith(
                       layout("lane_layout = [1, 8], lane_data = [1, 2], order "
@@ -796,16 +929,24 @@ TEST_F(EmittedTest, EveryMethodIsSafeOnArbitraryLayouts) {
   auto pick = [&](int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
   };
-  auto entries = [&](bool allowOdd) {
+  // Later rounds also use the extremes of the entry types. Those rounds
+  // skip the coordinate comparisons, whose cost grows with the id counts.
+  bool extremes = false;
+  auto entries = [&]() {
     SmallVector<int32_t> values;
-    for (int64_t i = 0, n = pick(0, 3); i < n; ++i)
-      values.push_back(pick(0, 5) == 0 && allowOdd ? pick(-2, 0) : pick(1, 4));
+    for (int64_t i = 0, n = pick(0, 3); i < n; ++i) {
+      if (extremes && pick(0, 5) == 0)
+        values.push_back(pick(0, 1) ? std::numeric_limits<int32_t>::max()
+                                    : std::numeric_limits<int32_t>::min());
+      else
+        values.push_back(pick(0, 5) == 0 ? pick(-2, 0) : pick(1, 4));
+    }
     return values;
   };
-  auto maybeArray = [&](bool allowOdd) -> DenseI32ArrayAttr {
+  auto maybeArray = [&]() -> DenseI32ArrayAttr {
     if (pick(0, 2) == 0)
       return {};
-    return DenseI32ArrayAttr::get(&ctx, entries(allowOdd));
+    return DenseI32ArrayAttr::get(&ctx, entries());
   };
   auto list = [&](int64_t lo, int64_t hi) {
     SmallVector<int64_t, 6> values;
@@ -813,23 +954,37 @@ TEST_F(EmittedTest, EveryMethodIsSafeOnArbitraryLayouts) {
       values.push_back(pick(lo, hi));
     return values;
   };
+  // Dims, slice dims and permutations, far ones included in later rounds.
+  auto dimList = [&](int64_t lo, int64_t hi) {
+    SmallVector<int64_t, 6> values = list(lo, hi);
+    const int64_t far[] = {std::numeric_limits<int64_t>::max(),
+                           std::numeric_limits<int64_t>::min(),
+                           int64_t(1) << 40};
+    for (int64_t &v : values)
+      if (extremes && pick(0, 5) == 0)
+        v = far[pick(0, 2)];
+    return values;
+  };
   Value id = module->getBody()->addArgument(builder.getIndexType(), loc);
 
-  for (int round = 0; round < 1500; ++round) {
-    DistributeLayoutAttr layout = LayoutAttr::get(
-        &ctx, maybeArray(true), maybeArray(true), maybeArray(true),
-        maybeArray(true), maybeArray(true), maybeArray(true));
+  for (int round = 0; round < 2500; ++round) {
+    extremes = round >= 1500;
+    DistributeLayoutAttr layout =
+        LayoutAttr::get(&ctx, maybeArray(), maybeArray(), maybeArray(),
+                        maybeArray(), maybeArray(), maybeArray());
     if (pick(0, 2) == 0)
       layout = SliceAttr::get(&ctx, layout,
-                              DenseI64ArrayAttr::get(&ctx, list(-1, 3)));
+                              DenseI64ArrayAttr::get(&ctx, dimList(-1, 3)));
     if (pick(0, 3) == 0)
       layout = SliceAttr::get(&ctx, layout,
-                              DenseI64ArrayAttr::get(&ctx, list(0, 3)));
+                              pick(0, 4) == 0
+                                  ? DenseI64ArrayAttr()
+                                  : DenseI64ArrayAttr::get(&ctx, list(0, 3)));
     SmallVector<int64_t, 6> shape = list(-2, 16);
     if (pick(0, 9) == 0 && !shape.empty())
       shape[0] = std::numeric_limits<int64_t>::min();
-    SmallVector<int64_t, 6> dims = list(-1, 4);
-    SCOPED_TRACE(str(layout));
+    SmallVector<int64_t, 6> dims = dimList(-1, 4);
+    SCOPED_TRACE(round);
 
     (void)layout.isDistributable(shape);
     (void)layout.computeDistributedShape(shape);
@@ -838,22 +993,26 @@ TEST_F(EmittedTest, EveryMethodIsSafeOnArbitraryLayouts) {
     (void)layout.delinearizeId(builder, loc, id);
     EXPECT_TRUE(layout.setUnitDimData(dims));
     EXPECT_TRUE(layout.setUnitDimLayout(dims));
-    EXPECT_TRUE(layout.setDimData(pick(-1, 3), pick(-2, 4), -1, pick(-2, 4)));
+    SmallVector<int64_t, 6> dim = dimList(-1, 3);
+    EXPECT_TRUE(layout.setDimData(dim.empty() ? 0 : dim.front(), pick(-2, 4),
+                                  -1, pick(-2, 4)));
     EXPECT_TRUE(layout.dropDims(dims));
-    EXPECT_TRUE(layout.expandDim(pick(-1, 3), list(-2, 8)));
-    EXPECT_TRUE(layout.transposeDims(list(-1, 3)));
+    EXPECT_TRUE(layout.expandDim(pick(-1, 3), dimList(-2, 8)));
+    EXPECT_TRUE(layout.transposeDims(dimList(-1, 3)));
     if (isa<LayoutAttr>(layout) && !layout.getOrder()) {
       int64_t d = pick(0, 2);
       EXPECT_TRUE(layout.collapseDims({d, d + 1}));
     }
     EXPECT_TRUE(layout.collapseDims({pick(-1, 3)}));
-    DistributeLayoutAttr other = LayoutAttr::get(
-        &ctx, maybeArray(true), maybeArray(true), maybeArray(true),
-        maybeArray(true), maybeArray(true), maybeArray(true));
+    DistributeLayoutAttr other =
+        LayoutAttr::get(&ctx, maybeArray(), maybeArray(), maybeArray(),
+                        maybeArray(), maybeArray(), maybeArray());
     for (LayoutKind kind :
          {LayoutKind::Lane, LayoutKind::InstData, LayoutKind::Subgroup}) {
-      (void)layout.isTransposeOf(other, list(-1, 3), kind);
+      (void)layout.isTransposeOf(other, dimList(-1, 3), kind);
       (void)layout.isTransposeOf(layout, list(0, 2), kind);
+      if (extremes)
+        continue;
       (void)layout.isCompatibleWith(other, shape, kind);
       (void)layout.isCompatibleWith(layout, shape, kind);
     }

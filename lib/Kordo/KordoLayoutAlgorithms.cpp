@@ -11,14 +11,17 @@
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallSet.h"
 #include "llvm/Support/ErrorHandling.h"
+#include "llvm/Support/MathExtras.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace mlir;
 using namespace mlir::kordo;
 
 namespace {
-using IntList = SmallVector<int64_t>;
+// Six inline entries: layouts of up to six dims need no heap for their lists.
+using IntList = SmallVector<int64_t, 6>;
 
 IntList widen(DenseI32ArrayAttr array) {
   IntList result;
@@ -439,7 +442,7 @@ DistributeLayoutAttr LayoutAttr::collapseDims(SmallVector<int64_t, 6> dims) {
           order[c] != order[p] + 1)
         llvm::report_fatal_error(
             "dimensions being collapsed must be adjacent in order");
-    } else if (c != p + 1) {
+    } else if (p == std::numeric_limits<int64_t>::max() || c != p + 1) {
       llvm::report_fatal_error("dimensions being collapsed must be adjacent");
     }
   }
@@ -640,24 +643,30 @@ DistributeLayoutAttr LayoutAttr::transposeDims(ArrayRef<int64_t> permutation) {
 //===----------------------------------------------------------------------===//
 
 namespace {
-/// Maps dims of a sliced value to the parent dims that they stand for.
+/// Maps dims of a sliced value to the parent dims that they stand for: dim
+/// d is the (d+1)-th smallest non-negative integer that is no slice dim.
+/// Found by stepping over the slice dims rather than by listing the kept
+/// dims, whose number a far slice dim or argument would make unbounded.
 SmallVector<int64_t, 6> mapSlicedDimsToParentSpace(
     const SmallVector<int64_t, 6> &dims, ArrayRef<int64_t> sliceDims) {
-  int64_t largest = -1;
-  for (int64_t d : dims)
-    largest = std::max(largest, d);
-  for (int64_t d : sliceDims)
-    largest = std::max(largest, d);
-  llvm::SmallSet<int64_t, 6> sliced(sliceDims.begin(), sliceDims.end());
-  IntList kept;
-  int64_t total = static_cast<int64_t>(sliceDims.size()) + largest + 1;
-  for (int64_t candidate = 0; candidate < total; ++candidate)
-    if (!sliced.contains(candidate))
-      kept.push_back(candidate);
+  IntList sliced;
+  for (int64_t s : sliceDims)
+    if (s >= 0)
+      sliced.push_back(s);
+  llvm::sort(sliced);
+  sliced.erase(llvm::unique(sliced), sliced.end());
   SmallVector<int64_t, 6> result;
-  for (int64_t d : dims)
+  for (int64_t d : dims) {
     // A negative dim names no parent dim; it stays out of every range.
-    result.push_back(inRange(d, kept) ? kept[d] : d);
+    int64_t parent = d;
+    if (d >= 0)
+      for (int64_t s : sliced) {
+        if (s > parent || parent == std::numeric_limits<int64_t>::max())
+          break;
+        ++parent;
+      }
+    result.push_back(parent);
+  }
   return result;
 }
 
@@ -667,10 +676,10 @@ int64_t mapSlicedDimToParentSpace(int64_t dim, ArrayRef<int64_t> sliceDims) {
 }
 } // namespace
 
-SmallVector<int64_t> mlir::kordo::getPermForParentLayout(
+SmallVector<int64_t, 6> mlir::kordo::getPermForParentLayout(
     ArrayRef<int64_t> sliceDims, ArrayRef<int64_t> permutation) {
   if (sliceDims.empty())
-    return SmallVector<int64_t>(permutation);
+    return SmallVector<int64_t, 6>(permutation);
   llvm::SmallSet<int64_t, 6> sliced;
   for (int64_t d : sliceDims)
     if (d >= 0)
@@ -682,10 +691,14 @@ SmallVector<int64_t> mlir::kordo::getPermForParentLayout(
     if (!sliced.contains(candidate))
       kept.push_back(candidate);
   int64_t parentRank = kept.empty() ? 0 : kept.back() + 1;
+  // A parent of the slice has |permutation| + |sliced| dims: a slice dim at
+  // or beyond that names none of them.
+  int64_t limit = static_cast<int64_t>(permutation.size() + sliced.size());
   for (int64_t d : sliced)
-    parentRank = std::max(parentRank, d + 1);
+    if (d < limit)
+      parentRank = std::max(parentRank, d + 1);
 
-  SmallVector<int64_t> result;
+  SmallVector<int64_t, 6> result;
   for (int64_t d = 0; d < parentRank; ++d)
     result.push_back(d);
   for (auto [j, p] : llvm::enumerate(permutation))
@@ -760,8 +773,13 @@ DistributeLayoutAttr SliceAttr::expandDim(int64_t dim,
   DistributeLayoutAttr parent = getParent().expandDim(parentDim, shape);
   int64_t grow = static_cast<int64_t>(shape.size()) - 1;
   IntList sliceDims;
-  for (int64_t s : sliceDimsOf(*this))
-    sliceDims.push_back(s > parentDim ? s + grow : s);
+  for (int64_t s : sliceDimsOf(*this)) {
+    int64_t moved;
+    // A slice dim too far to move names no parent dim either way.
+    if (s > parentDim && !llvm::AddOverflow(s, grow, moved))
+      s = moved;
+    sliceDims.push_back(s);
+  }
   return SliceAttr::get(getContext(), parent,
                         DenseI64ArrayAttr::get(getContext(), sliceDims));
 }
@@ -795,13 +813,18 @@ SmallVector<SmallVector<int64_t>>
 expandBlockCoords(ArrayRef<SmallVector<int64_t, 6>> coordinates,
                   ArrayRef<int64_t> blockShape) {
   SmallVector<SmallVector<int64_t>> result;
+  // A block with a size that is not positive holds no element.
+  if (!allPositive(blockShape))
+    return result;
+  IntList ones(blockShape.size(), 1);
   for (const SmallVector<int64_t, 6> &c : coordinates) {
-    ArrayRef<int64_t> block = blockShape.take_front(c.size());
-    // A block that cannot cover its coordinates holds no element.
-    if (block.size() != c.size() || !allPositive(block))
+    // Every element position of the block is visited, also along block
+    // dims beyond the coordinates' (those positions repeat an element). A
+    // block that lacks some of the coordinates' dims cannot be placed.
+    if (blockShape.size() < c.size())
       continue;
-    IntList ones(block.size(), 1);
-    for (SmallVector<int64_t> offset : StaticTileOffsetRange(block, ones)) {
+    for (SmallVector<int64_t> offset :
+         StaticTileOffsetRange(blockShape, ones)) {
       SmallVector<int64_t> element;
       for (size_t i = 0; i < c.size(); ++i)
         element.push_back(c[i] + offset[i]);

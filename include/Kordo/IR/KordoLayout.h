@@ -23,8 +23,8 @@ enum class LayoutKind : uint32_t { Lane = 0, InstData = 1, Subgroup = 2 };
 /// Turns `permutation` of a slice's dims into one of its parent's dims: the
 /// sliced parent dims stay in place and the kept ones move as `permutation`
 /// moves the slice's dims.
-SmallVector<int64_t> getPermForParentLayout(ArrayRef<int64_t> sliceDims,
-                                            ArrayRef<int64_t> permutation);
+SmallVector<int64_t, 6> getPermForParentLayout(ArrayRef<int64_t> sliceDims,
+                                               ArrayRef<int64_t> permutation);
 
 namespace detail {
 /// The shape that one unit of the layout's current level holds of `shape`.
