@@ -95,6 +95,22 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
       defaults.getBoundaryCheck());
   EXPECT_TRUE(narrow.hasDefaultsOnly());
   EXPECT_NE(narrow, defaults);
+  // The memory space is written bare; one without a keyword falls back to
+  // its full form instead of leaving the value out.
+  auto print = [](Attribute a) {
+    std::string out;
+    llvm::raw_string_ostream stream(out);
+    a.print(stream);
+    return out;
+  };
+  EXPECT_EQ(print(BlockTensorDescAttr::get(&ctx, MemorySpace::SLM)),
+            "#kordo.block_tdesc_attr<memory_space = slm>");
+  EXPECT_EQ(print(BlockTensorDescAttr::get(&ctx, static_cast<MemorySpace>(1))),
+            "#kordo.block_tdesc_attr<memory_space = #kordo<memory_space >>");
+  EXPECT_EQ(print(MemorySpaceAttr::get(&ctx, MemorySpace::SLM)),
+            "#kordo<memory_space slm>");
+  EXPECT_EQ(print(FenceScopeAttr::get(&ctx, FenceScope::GPU)),
+            "#kordo<fence_scope gpu>");
 
   // Missing parameters (only this builder makes them) count as defaults and
   // print like any null attribute.

@@ -15,7 +15,7 @@ include "Kordo/IR/KordoTensorDescAttrs.td"
 // printer falls back to the bracketed `#kordo<memory_space slm>` form.
 def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_space"> {
   let summary = "Describe the location of data described by a `TensorDesc`: Global device memory (`Global`) or Shared local memory (`SLM`).";
-  let assemblyFormat = "$value";
+  let assemblyFormat = "`` $value";
 }
 
 def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache_hint"> {
@@ -25,7 +25,7 @@ def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache
 
 def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scope"> {
   let summary = "Describes the scope of fence. \"workgroup\" means that the scope is within each work group. \"gpu\" means the scope is across work groups within the gpu.";
-  let assemblyFormat = "$value";
+  let assemblyFormat = "`` $value";
 }
 
 include "Kordo/IR/KordoLayoutAttrs.td"
