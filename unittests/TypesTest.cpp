@@ -95,6 +95,16 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
       defaults.getBoundaryCheck());
   EXPECT_TRUE(narrow.hasDefaultsOnly());
   EXPECT_NE(narrow, defaults);
+  // A descriptor keeps such an encoding through printing and parsing.
+  auto narrowDesc = TensorDescType::get(&ctx, {8}, Float32Type::get(&ctx),
+                                        narrow, Attribute());
+  std::string narrowText;
+  llvm::raw_string_ostream narrowOs(narrowText);
+  Type(narrowDesc).print(narrowOs);
+  EXPECT_EQ(narrowText, "!kordo.tensor_desc<8xf32, "
+                        "#kordo.block_tdesc_attr<array_length = 1 : i32>>");
+  EXPECT_EQ(type(narrowText), Type(narrowDesc));
+
   // The memory space is written bare; one without a keyword falls back to
   // its full form instead of leaving the value out.
   auto print = [](Attribute a) {
@@ -127,7 +137,9 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
   Type(TensorDescType::get(&ctx, {8}, Float32Type::get(&ctx), empty,
                            Attribute()))
       .print(os);
-  EXPECT_EQ(text, "!kordo.tensor_desc<8xf32>");
+  EXPECT_EQ(text, "!kordo.tensor_desc<8xf32, #kordo.block_tdesc_attr<"
+                  "memory_space = <<NULL ATTRIBUTE>>, array_length = "
+                  "<<NULL ATTRIBUTE>>, boundary_check = <<NULL ATTRIBUTE>>>>");
 }
 
 TEST_F(KordoTypes, TensorDescBuilders) {
