@@ -14,7 +14,10 @@ include "Kordo/IR/KordoTensorDescAttrs.td"
 // The textual form of these two is a bare keyword after the mnemonic, so the
 // printer falls back to the bracketed `#kordo<memory_space slm>` form.
 def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_space"> {
-  let summary = "Describe the location of data described by a `TensorDesc`: Global device memory (`Global`) or Shared local memory (`SLM`).";
+  // Two lines: the text is also the constraint description that operation
+  // verifiers print.
+  let summary = [{Describe the location of data described by a `TensorDesc`:
+                 Global device memory (`Global`) or Shared local memory (`SLM`).}];
   let assemblyFormat = "`` $value";
 }
 
@@ -24,7 +27,10 @@ def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache
 }
 
 def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scope"> {
-  let summary = "Describes the scope of fence. \"workgroup\" means that the scope is within each work group. \"gpu\" means the scope is across work groups within the gpu.";
+  // Three lines, printed as they stand by operation verifiers.
+  let summary = [{Describes the scope of fence.
+                    "workgroup" means that the scope is within each work group.
+                    "gpu" means the scope is across work groups within the gpu.}];
   let assemblyFormat = "`` $value";
 }
 
