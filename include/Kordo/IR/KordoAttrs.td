@@ -12,7 +12,9 @@ include "mlir/IR/EnumAttr.td"
 include "Kordo/IR/KordoTensorDescAttrs.td"
 
 // The textual form of these two is a bare keyword after the mnemonic, so the
-// printer falls back to the bracketed `#kordo<memory_space slm>` form.
+// printer falls back to the bracketed `#kordo<memory_space slm>` form. Their
+// own printers write the keyword alone (`` drops the leading blank); the
+// dialect's attribute printer puts the blank after the mnemonic.
 def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_space"> {
   // Two lines: the text is also the constraint description that operation
   // verifiers print.
