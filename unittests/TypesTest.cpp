@@ -95,6 +95,32 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
       defaults.getBoundaryCheck());
   EXPECT_TRUE(narrow.hasDefaultsOnly());
   EXPECT_NE(narrow, defaults);
+  // A descriptor keeps such an encoding through printing and parsing.
+  auto narrowDesc = TensorDescType::get(&ctx, {8}, Float32Type::get(&ctx),
+                                        narrow, Attribute());
+  std::string narrowText;
+  llvm::raw_string_ostream narrowOs(narrowText);
+  Type(narrowDesc).print(narrowOs);
+  EXPECT_EQ(narrowText, "!kordo.tensor_desc<8xf32, "
+                        "#kordo.block_tdesc_attr<array_length = 1 : i32>>");
+  EXPECT_EQ(type(narrowText), Type(narrowDesc));
+
+  // The memory space is written bare; one without a keyword falls back to
+  // its full form instead of leaving the value out.
+  auto print = [](Attribute a) {
+    std::string out;
+    llvm::raw_string_ostream stream(out);
+    a.print(stream);
+    return out;
+  };
+  EXPECT_EQ(print(BlockTensorDescAttr::get(&ctx, MemorySpace::SLM)),
+            "#kordo.block_tdesc_attr<memory_space = slm>");
+  EXPECT_EQ(print(BlockTensorDescAttr::get(&ctx, static_cast<MemorySpace>(1))),
+            "#kordo.block_tdesc_attr<memory_space = #kordo<memory_space >>");
+  EXPECT_EQ(print(MemorySpaceAttr::get(&ctx, MemorySpace::SLM)),
+            "#kordo<memory_space slm>");
+  EXPECT_EQ(print(FenceScopeAttr::get(&ctx, FenceScope::GPU)),
+            "#kordo<fence_scope gpu>");
 
   // Missing parameters (only this builder makes them) count as defaults and
   // print like any null attribute.
@@ -111,7 +137,9 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
   Type(TensorDescType::get(&ctx, {8}, Float32Type::get(&ctx), empty,
                            Attribute()))
       .print(os);
-  EXPECT_EQ(text, "!kordo.tensor_desc<8xf32>");
+  EXPECT_EQ(text, "!kordo.tensor_desc<8xf32, #kordo.block_tdesc_attr<"
+                  "memory_space = <<NULL ATTRIBUTE>>, array_length = "
+                  "<<NULL ATTRIBUTE>>, boundary_check = <<NULL ATTRIBUTE>>>>");
 }
 
 TEST_F(KordoTypes, TensorDescBuilders) {

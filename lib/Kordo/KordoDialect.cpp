@@ -21,6 +21,35 @@ using namespace mlir::kordo;
 #define GET_TYPEDEF_CLASSES
 #include "Kordo/IR/KordoTypes.cpp.inc"
 
+Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
+                                       Type type) const {
+  SMLoc loc = parser.getCurrentLocation();
+  StringRef mnemonic;
+  Attribute attr;
+  if (generatedAttributeParser(parser, &mnemonic, type, attr).has_value())
+    return attr;
+  parser.emitError(loc) << "unknown attribute `" << mnemonic
+                        << "` in dialect `" << getNamespace() << "`";
+  return {};
+}
+
+void KordoDialect::printAttribute(Attribute attr,
+                                  DialectAsmPrinter &printer) const {
+  // Their own printers write the bare keyword, which is also what a stripped
+  // print of them (inside another attribute or an operation) shows.
+  if (auto memorySpace = dyn_cast<MemorySpaceAttr>(attr)) {
+    printer << MemorySpaceAttr::getMnemonic() << ' ';
+    memorySpace.print(printer);
+    return;
+  }
+  if (auto fenceScope = dyn_cast<FenceScopeAttr>(attr)) {
+    printer << FenceScopeAttr::getMnemonic() << ' ';
+    fenceScope.print(printer);
+    return;
+  }
+  (void)generatedAttributePrinter(attr, printer);
+}
+
 void KordoDialect::initialize() {
   addTypes<
 #define GET_TYPEDEF_LIST

@@ -106,11 +106,11 @@ void TensorDescType::print(AsmPrinter &printer) const {
   printer << '<';
   printDims(printer, getShape());
   printer << getElementType();
-  // The encoding is elided when its values are the defaults, whatever the
-  // width of its array length.
+  // Only the very encoding that the parser supplies is elided: one with
+  // default values but another attribute (an i32 array length of 1) would
+  // come back as a different type.
   Attribute encoding = getEncoding();
-  auto blockAttr = dyn_cast_if_present<BlockTensorDescAttr>(encoding);
-  if (encoding && !(blockAttr && blockAttr.hasDefaultsOnly()))
+  if (encoding && encoding != BlockTensorDescAttr::get(getContext()))
     printer << ", " << encoding;
   if (Attribute layout = getLayout())
     printer << ", " << layout;

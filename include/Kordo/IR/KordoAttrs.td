@@ -12,10 +12,15 @@ include "mlir/IR/EnumAttr.td"
 include "Kordo/IR/KordoTensorDescAttrs.td"
 
 // The textual form of these two is a bare keyword after the mnemonic, so the
-// printer falls back to the bracketed `#kordo<memory_space slm>` form.
+// printer falls back to the bracketed `#kordo<memory_space slm>` form. Their
+// own printers write the keyword alone (`` drops the leading blank); the
+// dialect's attribute printer puts the blank after the mnemonic.
 def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_space"> {
-  let summary = "Describe the location of data described by a `TensorDesc`: Global device memory (`Global`) or Shared local memory (`SLM`).";
-  let assemblyFormat = "$value";
+  // Two lines: the text is also the constraint description that operation
+  // verifiers print.
+  let summary = [{Describe the location of data described by a `TensorDesc`:
+                 Global device memory (`Global`) or Shared local memory (`SLM`).}];
+  let assemblyFormat = "`` $value";
 }
 
 def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache_hint"> {
@@ -24,8 +29,11 @@ def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache
 }
 
 def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scope"> {
-  let summary = "Describes the scope of fence. \"workgroup\" means that the scope is within each work group. \"gpu\" means the scope is across work groups within the gpu.";
-  let assemblyFormat = "$value";
+  // Three lines, printed as they stand by operation verifiers.
+  let summary = [{Describes the scope of fence.
+                    "workgroup" means that the scope is within each work group.
+                    "gpu" means the scope is across work groups within the gpu.}];
+  let assemblyFormat = "`` $value";
 }
 
 include "Kordo/IR/KordoLayoutAttrs.td"

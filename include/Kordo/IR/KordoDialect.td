@@ -17,8 +17,15 @@ def Kordo_Dialect : Dialect {
   }];
   let dependentDialects = ["arith::ArithDialect"];
   let useDefaultTypePrinterParser = 1;
-  let useDefaultAttributePrinterParser = 1;
+  // Hand-written: the two enumeration attributes print a bare keyword, and
+  // the blank between it and the mnemonic is written by the dialect.
+  let useDefaultAttributePrinterParser = 0;
   let extraClassDeclaration = [{
+    ::mlir::Attribute parseAttribute(::mlir::DialectAsmParser &parser,
+                                     ::mlir::Type type) const override;
+    void printAttribute(::mlir::Attribute attr,
+                        ::mlir::DialectAsmPrinter &printer) const override;
+
     /// Whether `memrefTy` lives in shared local memory.
     static bool isSharedMemory(const MemRefType &memrefTy);
 

@@ -4,15 +4,14 @@
 
 include "Kordo/IR/KordoDialect.td"
 
-// The memory space as its bare keyword. (The attribute's own printer starts
-// with a blank, which belongs after its mnemonic, not after `=`.)
+// The memory space as its bare keyword, or in full form when it has none.
 def Kordo_MemorySpaceParameter : DefaultValuedParameter<"MemorySpaceAttr",
     "MemorySpaceAttr::get($_ctxt, MemorySpace::Global)",
     "the memory space of the block"> {
   // A missing value prints as the framework prints any null attribute.
   let printer = [{[&] {
     if ($_self)
-      $_printer << stringifyMemorySpace($_self.getValue());
+      $_printer.printStrippedAttrOrType($_self);
     else
       $_printer << "<<NULL ATTRIBUTE>>";
   }()}];

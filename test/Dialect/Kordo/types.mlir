@@ -25,12 +25,17 @@ func.func @tdesc_encodings(
   return
 }
 
-// The descriptor judges its encoding by value: an i32 array length of 1 is
-// elided (and comes back as the 64-bit default).
+// Only the default encoding itself is elided: one whose values are the
+// defaults but whose array length is of another type is kept, so that every
+// round trip gives back the same type.
 // CHECK-LABEL: func.func @tdesc_narrow_default
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : i32>>,
+// CHECK-SAME: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : ui64>>,
 // CHECK-SAME: !kordo.tensor_desc<8x16xf16>)
 func.func @tdesc_narrow_default(
-    %a: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : i32>>) {
+    %a: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : i32>>,
+    %b: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : ui64>>,
+    %c: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 1 : i64>>) {
   return
 }
 
