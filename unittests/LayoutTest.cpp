@@ -807,4 +807,37 @@ TEST_F(LayoutTest, QueriesOfSixDimensionsUseNoHeap) {
   EXPECT_GT(heapAllocations.load() - before, 0);
 }
 
+TEST_F(LayoutTest, TransposesUseNoHeap) {
+  // Permutation checks of three dims and more once went to the heap.
+  DistributeLayoutAttr six = parse(
+      "#kordo.layout<sg_layout = [1, 2, 1, 2, 1, 2], sg_data = [4, 4, 4, 4, "
+      "4, 4], lane_layout = [1, 1, 1, 1, 2, 1], lane_data = [2, 2, 2, 2, 1, "
+      "2], order = [5, 4, 3, 2, 1, 0]>");
+  DistributeLayoutAttr three =
+      parse("#kordo.layout<sg_layout = [2, 1, 4], sg_data = [8, 16, 4], "
+            "lane_layout = [1, 2, 4], lane_data = [2, 1, 1], order = [0, 2, "
+            "1]>");
+  const SmallVector<int64_t, 6> perm6 = {1, 0, 3, 5, 4, 2};
+  const SmallVector<int64_t, 3> perm3 = {2, 0, 1};
+  // The first calls create the uniqued results.
+  DistributeLayoutAttr six2 = six.transposeDims(perm6);
+  DistributeLayoutAttr three2 = three.transposeDims(perm3);
+
+  long before = heapAllocations.load();
+  DistributeLayoutAttr six2Again = six.transposeDims(perm6);
+  bool sixBack = six2.isTransposeOf(six, perm6, LayoutKind::Subgroup);
+  bool lane = three2.isTransposeOf(three, perm3, LayoutKind::Lane);
+  bool subgroup = three2.isTransposeOf(three, perm3, LayoutKind::Subgroup);
+  bool notByIdentity = three2.isTransposeOf(three, {0, 1, 2}, LayoutKind::Lane);
+  bool repeated = three2.isTransposeOf(three, {2, 0, 2}, LayoutKind::Lane);
+  long allocations = heapAllocations.load() - before;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(six2Again, six2);
+  EXPECT_TRUE(sixBack);
+  EXPECT_TRUE(lane);
+  EXPECT_TRUE(subgroup);
+  EXPECT_FALSE(notByIdentity);
+  EXPECT_FALSE(repeated);
+}
+
 } // namespace

@@ -70,8 +70,18 @@ int64_t safeDiv(int64_t a, int64_t b) {
 }
 
 /// Whether `order` names each of the dims 0 .. rank-1 exactly once.
+/// Checked here rather than with isPermutationVector, which allocates from
+/// three entries up; layout queries ask this on every call.
 bool isPermutationOfRank(ArrayRef<int64_t> order, size_t rank) {
-  return order.size() == rank && isPermutationVector(order);
+  if (order.size() != rank)
+    return false;
+  SmallVector<bool, 8> seen(rank, false);
+  for (int64_t d : order) {
+    if (d < 0 || static_cast<uint64_t>(d) >= rank || seen[d])
+      return false;
+    seen[d] = true;
+  }
+  return true;
 }
 
 bool allPositive(ArrayRef<int64_t> values) {
