@@ -135,6 +135,20 @@ TEST_F(LayoutAlgorithmsTest, StaticCoordinates) {
   }
 }
 
+TEST_F(LayoutAlgorithmsTest, StaticCoordinatesOfManyBlocks) {
+  // More blocks than are reserved up front, in total and in one dim.
+  DistributeLayoutAttr layout =
+      parse("#kordo.layout<lane_layout = [1, 1], lane_data = [1, 1]>");
+  for (Vec shape : {Vec{3, 5000}, Vec{5000, 3}, Vec{70, 70}}) {
+    SCOPED_TRACE(std::to_string(shape[0]) + "x" + std::to_string(shape[1]));
+    Coords coords = toCoords(layout.computeStaticDistributedCoords(0, shape));
+    ASSERT_EQ(coords.size(), static_cast<size_t>(shape[0] * shape[1]));
+    EXPECT_EQ(coords.front(), (Vec{0, 0}));
+    EXPECT_EQ(coords[shape[1]], (Vec{1, 0}));
+    EXPECT_EQ(coords.back(), (Vec{shape[0] - 1, shape[1] - 1}));
+  }
+}
+
 /// The coordinates that an id owns, found by looking at every element of the
 /// tile: an element is a block origin of the id when each of its coordinates
 /// is congruent to the id's offset modulo the distribution unit.

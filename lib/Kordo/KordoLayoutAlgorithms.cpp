@@ -159,7 +159,19 @@ genStaticCoordinates(ArrayRef<int64_t> ids, ArrayRef<int64_t> distribution,
   IntList offsets;
   for (size_t i = 0; i < rank; ++i)
     offsets.push_back(wrapMul(subShape[i], ids[i]));
+  // One entry per unit block. The count only sizes the reservation, so a
+  // product past the cap (or past int64) reserves the cap and grows from there.
+  constexpr uint64_t kMaxReserved = 4096;
+  uint64_t blocks = 1;
+  for (size_t i = 0; i < rank && blocks <= kMaxReserved; ++i) {
+    // Both are positive here. A product is only formed from two factors at
+    // most the cap, so it cannot overflow.
+    uint64_t perDim = llvm::divideCeil(static_cast<uint64_t>(shape[i]),
+                                       static_cast<uint64_t>((*units)[i]));
+    blocks = perDim > kMaxReserved ? perDim : blocks * perDim;
+  }
   SmallVector<SmallVector<int64_t>> result;
+  result.reserve(std::min(blocks, kMaxReserved));
   for (SmallVector<int64_t> origin : StaticTileOffsetRange(shape, *units)) {
     SmallVector<int64_t> coords;
     for (size_t i = 0; i < rank; ++i) {
