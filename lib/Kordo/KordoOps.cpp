@@ -469,11 +469,29 @@ void CreateNdDescOp::print(OpAsmPrinter &p) {
   DenseI64ArrayAttr constShape = getConstShapeAttr();
   DenseI64ArrayAttr constStrides = getConstStridesAttr();
   bool printGroup = constShape && constStrides;
+  SmallVector<int64_t> sizes, strides;
+  if (printGroup) {
+    sizes.assign(constShape.asArrayRef().begin(), constShape.asArrayRef().end());
+    strides.assign(constStrides.asArrayRef().begin(),
+                   constStrides.asArrayRef().end());
+  } else if (!constShape && !constStrides &&
+             isa<MemRefType>(getSource().getType()) &&
+             (!getShape().empty() || !getStrides().empty())) {
+    // Operands for the dynamic sizes or strides of a memref, given without
+    // the lists: the lists that the memref implies carry them, so that they
+    // are not lost.
+    FailureOr<SmallVector<int64_t>> memrefStrides = getStaticStrides(*this);
+    if (succeeded(memrefStrides)) {
+      printGroup = true;
+      sizes = getStaticSizes(*this);
+      strides = std::move(*memrefStrides);
+    }
+  }
   if (printGroup) {
     p << ", shape : ";
-    printIndexList(p, *this, getShape(), constShape.asArrayRef());
+    printIndexList(p, *this, getShape(), sizes);
     p << ", strides : ";
-    printIndexList(p, *this, getStrides(), constStrides.asArrayRef());
+    printIndexList(p, *this, getStrides(), strides);
   }
   SmallVector<NamedAttribute> attrs =
       llvm::to_vector((*this)->getDiscardableAttrs());
