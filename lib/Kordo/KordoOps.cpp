@@ -548,9 +548,10 @@ LogicalResult LoadNdOp::verify() {
   std::optional<int64_t> arrayLength = getArrayLength(tdescTy);
 
   // Per-lane form: a 1-D value holding an even share of the elements.
+  // An array length that does not fit in 64 bits leaves no element count.
   std::optional<int64_t> total = getStaticNumElements(tdescShape);
-  if (total && arrayLength)
-    total = llvm::checkedMul(*total, *arrayLength);
+  if (total)
+    total = arrayLength ? llvm::checkedMul(*total, *arrayLength) : std::nullopt;
   std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
   if (total && valueElems && *valueElems > 0 && *valueElems < *total &&
       valueTy.getRank() == 1) {
