@@ -523,6 +523,28 @@ void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
         l2Hint, l3Hint, layout);
 }
 
+void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
+                     Value tdesc, ValueRange offsets,
+                     ArrayRef<int64_t> constOffsets, UnitAttr packed,
+                     DenseI64ArrayAttr transpose, CachePolicyAttr l1Hint,
+                     CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
+                     DistributeLayoutAttr layout) {
+  build(builder, state, value, tdesc, offsets,
+        builder.getDenseI64ArrayAttr(constOffsets), packed, transpose, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
+void LoadNdOp::build(OpBuilder &builder, OperationState &state,
+                     TypeRange resultTypes, Value tdesc, ValueRange offsets,
+                     ArrayRef<int64_t> constOffsets, UnitAttr packed,
+                     DenseI64ArrayAttr transpose, CachePolicyAttr l1Hint,
+                     CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
+                     DistributeLayoutAttr layout) {
+  build(builder, state, resultTypes, tdesc, offsets,
+        builder.getDenseI64ArrayAttr(constOffsets), packed, transpose, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
 SmallVector<OpFoldResult> LoadNdOp::getMixedOffsets() {
   return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
 }
