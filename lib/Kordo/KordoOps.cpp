@@ -375,13 +375,13 @@ LogicalResult CreateNdDescOp::verify() {
   SmallVector<int64_t> staticSizes = getStaticSizes(*this);
   if (failed(verifyDynamicEntries(
           *this, staticSizes,
-          constShape ? "dynamic entries of `const_shape`"
-                     : "dynamic sizes of the memref source",
+          constShape || !memrefTy ? "dynamic entries of `const_shape`"
+                                  : "dynamic sizes of the memref source",
           "shape", getShape().size())) ||
       failed(verifyDynamicEntries(
           *this, *staticStrides,
-          constStrides ? "dynamic entries of `const_strides`"
-                       : "dynamic strides of the memref source",
+          constStrides || !memrefTy ? "dynamic entries of `const_strides`"
+                                    : "dynamic strides of the memref source",
           "strides", getStrides().size())))
     return failure();
 

@@ -151,7 +151,8 @@ func.func @operands_without_sentinels(%a: ui64, %s: index) {
 // -----
 
 func.func @address_operands_without_lists(%a: ui64, %h: index) {
-  // expected-error@+1 {{expected 0 `shape` operands for the dynamic sizes of the memref source, but got 1}}
+  // An address has no sizes of its own: the message names the absent list.
+  // expected-error@+1 {{'kordo.create_nd_tdesc' op expected 0 `shape` operands for the dynamic entries of `const_shape`, but got 1}}
   %0 = "kordo.create_nd_tdesc"(%a, %h) <{operandSegmentSizes = array<i32: 1, 1, 0>}> : (ui64, index) -> !kordo.tensor_desc<8xf32>
   return
 }
