@@ -1035,3 +1035,65 @@ TEST_F(EmittedTest, EveryMethodIsSafeOnArbitraryLayouts) {
   }
 }
 } // namespace
+
+namespace {
+
+// Transposing a shape and its layout together must keep every element with
+// the same owner: subgroup or lane `id` of the transposed layout holds the
+// transposed origins of what it held before. Explicit and default orders of
+// rank 3 catch an order that is moved by position instead of renamed.
+TEST_F(LayoutAlgorithmsTest, TransposeKeepsEveryOwner) {
+  std::mt19937 rng(1221);
+  auto pick = [&](int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+  };
+  for (int round = 0; round < 200; ++round) {
+    size_t rank = pick(2, 4);
+    bool workgroup = pick(0, 1);
+    Vec counts, data, shape, order(rank), perm(rank);
+    for (size_t i = 0; i < rank; ++i) {
+      counts.push_back(pick(1, 3));
+      data.push_back(pick(1, 2));
+      shape.push_back(counts.back() * data.back() * pick(1, 2));
+      order[i] = i;
+      perm[i] = i;
+    }
+    std::shuffle(perm.begin(), perm.end(), rng);
+    bool explicitOrder = pick(0, 1);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::string text = workgroup ? "sg_layout = " + list(counts) +
+                                       ", sg_data = " + list(data)
+                                 : "lane_layout = " + list(counts) +
+                                       ", lane_data = " + list(data);
+    if (explicitOrder)
+      text += ", order = " + list(order);
+    DistributeLayoutAttr original = layout(text);
+    DistributeLayoutAttr transposed = original.transposeDims(perm);
+    ASSERT_TRUE(transposed);
+    Vec permutedShape(rank);
+    for (size_t i = 0; i < rank; ++i)
+      permutedShape[i] = shape[perm[i]];
+    int64_t total = 1;
+    for (int64_t c : counts)
+      total *= c;
+    for (int64_t id = 0; id < total; ++id) {
+      SCOPED_TRACE(text + " perm " + list(perm) + " id " + std::to_string(id));
+      Coords before =
+          toCoords(original.computeStaticDistributedCoords(id, shape));
+      Coords after = toCoords(
+          transposed.computeStaticDistributedCoords(id, permutedShape));
+      ASSERT_FALSE(before.empty());
+      for (Vec &c : before) {
+        Vec moved(rank);
+        for (size_t i = 0; i < rank; ++i)
+          moved[i] = c[perm[i]];
+        c = moved;
+      }
+      std::sort(before.begin(), before.end());
+      std::sort(after.begin(), after.end());
+      ASSERT_EQ(after, before);
+    }
+  }
+}
+
+} // namespace

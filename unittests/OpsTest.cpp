@@ -341,6 +341,35 @@ TEST_F(OpsTest, LoadFromMixedOffsets) {
   EXPECT_FALSE(effects[0].getValue());
 }
 
+TEST_F(OpsTest, LoadFromIntegerOffsetsKeepsAttributeForms) {
+  auto td = CreateNdDescOp::create(builder, loc, tdesc({16, 16}), address,
+                                   {builder.getIndexAttr(16), builder.getIndexAttr(16)},
+                                   {builder.getIndexAttr(16), builder.getIndexAttr(1)});
+  auto packedTy = VectorType::get({8, 16, 2}, builder.getF16Type());
+  auto hint = CachePolicyAttr::get(&ctx, CachePolicy::STREAMING);
+  // `packed` is given as an attribute, like the other optional properties.
+  auto load = LoadNdOp::create(builder, loc, packedTy, td, ValueRange{i},
+                               ArrayRef<int64_t>{kDynamic, 16},
+                               builder.getUnitAttr(), DenseI64ArrayAttr(),
+                               CachePolicyAttr(), hint, CachePolicyAttr(),
+                               DistributeLayoutAttr());
+  ASSERT_TRUE(succeeded(mlir::verify(load.getOperation())));
+  EXPECT_TRUE(load.getPacked());
+  EXPECT_EQ(load.getConstOffsets(), ArrayRef<int64_t>({kDynamic, 16}));
+  EXPECT_EQ(load.getL2Hint(), CachePolicy::STREAMING);
+  EXPECT_FALSE(load.getL1Hint().has_value());
+
+  ImplicitLocOpBuilder implicit(loc, builder);
+  auto plain = LoadNdOp::create(
+      implicit, TypeRange{VectorType::get({16, 16}, builder.getF16Type())}, td,
+      ValueRange{}, ArrayRef<int64_t>{0, 0}, UnitAttr(), DenseI64ArrayAttr(),
+      CachePolicyAttr(), CachePolicyAttr(), CachePolicyAttr(),
+      DistributeLayoutAttr());
+  ASSERT_TRUE(succeeded(mlir::verify(plain.getOperation())));
+  EXPECT_FALSE(plain.getPacked());
+  EXPECT_FALSE(plain.getProperties().packed);
+}
+
 TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
   auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), address,
                                    {builder.getIndexAttr(8), builder.getIndexAttr(16)},

@@ -351,6 +351,15 @@ static std::optional<int64_t> getMemorySpaceNumber(Attribute space) {
 }
 
 LogicalResult CreateNdDescOp::verify() {
+  // The counts come from the properties and are only checked to add up to
+  // the operands; everything below reads the source as the one operand of
+  // its group.
+  int32_t numSources = getProperties().operandSegmentSizes[0];
+  if (numSources != 1)
+    return emitOpError("operand group starting at #0 requires 1 element, but "
+                       "found ")
+           << numSources;
+
   std::optional<ArrayRef<int64_t>> constShape = getConstShape();
   std::optional<ArrayRef<int64_t>> constStrides = getConstStrides();
   if (constShape.has_value() != constStrides.has_value())
@@ -366,13 +375,13 @@ LogicalResult CreateNdDescOp::verify() {
   SmallVector<int64_t> staticSizes = getStaticSizes(*this);
   if (failed(verifyDynamicEntries(
           *this, staticSizes,
-          constShape ? "dynamic entries of `const_shape`"
-                     : "dynamic sizes of the memref source",
+          constShape || !memrefTy ? "dynamic entries of `const_shape`"
+                                  : "dynamic sizes of the memref source",
           "shape", getShape().size())) ||
       failed(verifyDynamicEntries(
           *this, *staticStrides,
-          constStrides ? "dynamic entries of `const_strides`"
-                       : "dynamic strides of the memref source",
+          constStrides || !memrefTy ? "dynamic entries of `const_strides`"
+                                    : "dynamic strides of the memref source",
           "strides", getStrides().size())))
     return failure();
 
@@ -469,11 +478,29 @@ void CreateNdDescOp::print(OpAsmPrinter &p) {
   DenseI64ArrayAttr constShape = getConstShapeAttr();
   DenseI64ArrayAttr constStrides = getConstStridesAttr();
   bool printGroup = constShape && constStrides;
+  SmallVector<int64_t> sizes, strides;
+  if (printGroup) {
+    sizes.assign(constShape.asArrayRef().begin(), constShape.asArrayRef().end());
+    strides.assign(constStrides.asArrayRef().begin(),
+                   constStrides.asArrayRef().end());
+  } else if (!constShape && !constStrides &&
+             isa<MemRefType>(getSource().getType()) &&
+             (!getShape().empty() || !getStrides().empty())) {
+    // Operands for the dynamic sizes or strides of a memref, given without
+    // the lists: the lists that the memref implies carry them, so that they
+    // are not lost.
+    FailureOr<SmallVector<int64_t>> memrefStrides = getStaticStrides(*this);
+    if (succeeded(memrefStrides)) {
+      printGroup = true;
+      sizes = getStaticSizes(*this);
+      strides = std::move(*memrefStrides);
+    }
+  }
   if (printGroup) {
     p << ", shape : ";
-    printIndexList(p, *this, getShape(), constShape.asArrayRef());
+    printIndexList(p, *this, getShape(), sizes);
     p << ", strides : ";
-    printIndexList(p, *this, getStrides(), constStrides.asArrayRef());
+    printIndexList(p, *this, getStrides(), strides);
   }
   SmallVector<NamedAttribute> attrs =
       llvm::to_vector((*this)->getDiscardableAttrs());
@@ -505,6 +532,28 @@ void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
         l2Hint, l3Hint, layout);
 }
 
+void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
+                     Value tdesc, ValueRange offsets,
+                     ArrayRef<int64_t> constOffsets, UnitAttr packed,
+                     DenseI64ArrayAttr transpose, CachePolicyAttr l1Hint,
+                     CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
+                     DistributeLayoutAttr layout) {
+  build(builder, state, value, tdesc, offsets,
+        builder.getDenseI64ArrayAttr(constOffsets), packed, transpose, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
+void LoadNdOp::build(OpBuilder &builder, OperationState &state,
+                     TypeRange resultTypes, Value tdesc, ValueRange offsets,
+                     ArrayRef<int64_t> constOffsets, UnitAttr packed,
+                     DenseI64ArrayAttr transpose, CachePolicyAttr l1Hint,
+                     CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
+                     DistributeLayoutAttr layout) {
+  build(builder, state, resultTypes, tdesc, offsets,
+        builder.getDenseI64ArrayAttr(constOffsets), packed, transpose, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
 SmallVector<OpFoldResult> LoadNdOp::getMixedOffsets() {
   return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
 }
@@ -530,9 +579,10 @@ LogicalResult LoadNdOp::verify() {
   std::optional<int64_t> arrayLength = getArrayLength(tdescTy);
 
   // Per-lane form: a 1-D value holding an even share of the elements.
+  // An array length that does not fit in 64 bits leaves no element count.
   std::optional<int64_t> total = getStaticNumElements(tdescShape);
-  if (total && arrayLength)
-    total = llvm::checkedMul(*total, *arrayLength);
+  if (total)
+    total = arrayLength ? llvm::checkedMul(*total, *arrayLength) : std::nullopt;
   std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
   if (total && valueElems && *valueElems > 0 && *valueElems < *total &&
       valueTy.getRank() == 1) {

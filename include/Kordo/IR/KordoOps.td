@@ -102,6 +102,27 @@ def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
                    "::mlir::kordo::CachePolicyAttr":$l1_hint,
                    "::mlir::kordo::CachePolicyAttr":$l2_hint,
                    "::mlir::kordo::CachePolicyAttr":$l3_hint,
+                   "::mlir::kordo::DistributeLayoutAttr":$layout)>,
+    // The generated forms with integer offsets take `packed` as a bool; these
+    // keep it an attribute, like every other optional property.
+    OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$TensorDesc,
+                   "::mlir::ValueRange":$offsets,
+                   "::llvm::ArrayRef<int64_t>":$const_offsets,
+                   "::mlir::UnitAttr":$packed,
+                   "::mlir::DenseI64ArrayAttr":$transpose,
+                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l3_hint,
+                   "::mlir::kordo::DistributeLayoutAttr":$layout)>,
+    OpBuilder<(ins "::mlir::TypeRange":$resultTypes,
+                   "::mlir::Value":$TensorDesc,
+                   "::mlir::ValueRange":$offsets,
+                   "::llvm::ArrayRef<int64_t>":$const_offsets,
+                   "::mlir::UnitAttr":$packed,
+                   "::mlir::DenseI64ArrayAttr":$transpose,
+                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l3_hint,
                    "::mlir::kordo::DistributeLayoutAttr":$layout)>
   ];
 

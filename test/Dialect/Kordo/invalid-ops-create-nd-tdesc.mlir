@@ -49,6 +49,24 @@ func.func @segments_do_not_add_up(%a: ui64) {
 
 // -----
 
+// The source group holds exactly one value; another operand is not read in
+// its place, and a second source is not dropped.
+func.func @no_source(%h: index) {
+  // expected-error@+1 {{'kordo.create_nd_tdesc' op operand group starting at #0 requires 1 element, but found 0}}
+  %0 = "kordo.create_nd_tdesc"(%h) <{const_shape = array<i64: -9223372036854775808>, const_strides = array<i64: 1>, operandSegmentSizes = array<i32: 0, 1, 0>}> : (index) -> !kordo.tensor_desc<8xf32>
+  return
+}
+
+// -----
+
+func.func @two_sources(%a: ui64) {
+  // expected-error@+1 {{operand group starting at #0 requires 1 element, but found 2}}
+  %0 = "kordo.create_nd_tdesc"(%a, %a) <{const_shape = array<i64: 8>, const_strides = array<i64: 1>, operandSegmentSizes = array<i32: 2, 0, 0>}> : (ui64, ui64) -> !kordo.tensor_desc<8xf32>
+  return
+}
+
+// -----
+
 func.func @short_segment_sizes(%a: ui64) {
   // expected-error@+1 {{for `operandSegmentSizes`: size mismatch in attribute conversion: 2 vs 3}}
   %0 = "kordo.create_nd_tdesc"(%a) <{operandSegmentSizes = array<i32: 1, 0>}> : (ui64) -> !kordo.tensor_desc<8xf32>
@@ -133,7 +151,8 @@ func.func @operands_without_sentinels(%a: ui64, %s: index) {
 // -----
 
 func.func @address_operands_without_lists(%a: ui64, %h: index) {
-  // expected-error@+1 {{expected 0 `shape` operands for the dynamic sizes of the memref source, but got 1}}
+  // An address has no sizes of its own: the message names the absent list.
+  // expected-error@+1 {{'kordo.create_nd_tdesc' op expected 0 `shape` operands for the dynamic entries of `const_shape`, but got 1}}
   %0 = "kordo.create_nd_tdesc"(%a, %h) <{operandSegmentSizes = array<i32: 1, 1, 0>}> : (ui64, index) -> !kordo.tensor_desc<8xf32>
   return
 }

@@ -243,6 +243,16 @@ func.func @huge_array_length(%td: !kordo.tensor_desc<8x16xf16, #kordo.block_tdes
 
 // -----
 
+// Nor does an array length beyond 64 bits take it: the element count is
+// unknown.
+func.func @array_length_beyond_64_bits(%td: !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 36893488147419103232 : i128>>) {
+  // expected-error@+1 {{Result shape [8] is not consistent with tensor descriptor}}
+  %0 = kordo.load_nd %td[0, 0] : !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 36893488147419103232 : i128>> -> vector<8xf16>
+  return
+}
+
+// -----
+
 // A dynamic descriptor shape never takes the per-lane branch.
 func.func @dynamic_shape(%td: !kordo.tensor_desc<?x16xf16>) {
   // expected-error@+1 {{Result shape [8] is not consistent with tensor descriptor '!kordo.tensor_desc<?x16xf16>'}}

@@ -42,3 +42,14 @@ func.func @old_segment_name(%a: ui64, %h: index) {
   %0 = "kordo.create_nd_tdesc"(%a, %h) <{const_shape = array<i64: -9223372036854775808>, const_strides = array<i64: 1>, operand_segment_sizes = array<i32: 1, 1, 0>}> : (ui64, index) -> !kordo.tensor_desc<16xf32>
   return
 }
+
+// Operands for a memref's dynamic sizes, given without the lists, print in
+// the lists that the memref implies.
+// CHECK-LABEL: func.func @memref_operands_without_lists
+func.func @memref_operands_without_lists(%m: memref<?x32xf32>, %n: memref<8x32xf32, strided<[?, 1]>>, %h: index) {
+  // CHECK: kordo.create_nd_tdesc %{{.*}}, shape : [%{{.*}}, 32], strides : [32, 1] : memref<?x32xf32> -> !kordo.tensor_desc<8x16xf32>{{$}}
+  %0 = "kordo.create_nd_tdesc"(%m, %h) <{operandSegmentSizes = array<i32: 1, 1, 0>}> : (memref<?x32xf32>, index) -> !kordo.tensor_desc<8x16xf32>
+  // CHECK: kordo.create_nd_tdesc %{{.*}}, shape : [8, 32], strides : [%{{.*}}, 1] : memref<8x32xf32, strided<[?, 1]>> -> !kordo.tensor_desc<8x16xf32>{{$}}
+  %1 = "kordo.create_nd_tdesc"(%n, %h) <{operandSegmentSizes = array<i32: 1, 0, 1>}> : (memref<8x32xf32, strided<[?, 1]>>, index) -> !kordo.tensor_desc<8x16xf32>
+  return
+}
