@@ -139,6 +139,32 @@ TEST_F(OpsTest, CreateFromMemref) {
   EXPECT_TRUE(isPure(op));
 }
 
+TEST_F(OpsTest, CreateStridesOfIdentityLayoutsMatchTheFramework) {
+  // A dynamic or empty size makes the strides outside it dynamic; a product
+  // past 64 bits is left to the framework.
+  constexpr int64_t big = int64_t(1) << 62;
+  const std::vector<SmallVector<int64_t>> shapes = {
+      {64, 64}, {kDynamic, 64}, {64, kDynamic}, {0, 4},  {4, 0, 3},
+      {2, kDynamic, 3}, {3, 1, 0}, {}, {7}, {kDynamic}, {2, 3, 4, 5},
+      {4, big, 2}};
+  for (const SmallVector<int64_t> &shape : shapes) {
+    auto type = MemRefType::get(shape, builder.getF32Type());
+    SmallVector<int64_t> expected;
+    int64_t offset;
+    ASSERT_TRUE(succeeded(type.getStridesAndOffset(expected, offset)));
+    auto source = cast<TypedValue<MemRefType>>(
+        builder.getInsertionBlock()->addArgument(type, loc));
+    auto op = CreateNdDescOp::create(
+        builder, loc, tdesc({1}, builder.getF32Type()), source);
+    SmallVector<int64_t> strides;
+    for (OpFoldResult stride : op.getMixedStrides())
+      strides.push_back(getConstantIntValue(stride).value_or(-1));
+    std::string text;
+    llvm::raw_string_ostream(text) << type;
+    EXPECT_EQ(strides, expected) << text;
+  }
+}
+
 TEST_F(OpsTest, CreateFromMixedSizes) {
   Type f32 = builder.getF32Type();
   auto ofr = [&](int64_t v) -> OpFoldResult { return builder.getIndexAttr(v); };

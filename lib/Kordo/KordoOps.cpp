@@ -311,12 +311,43 @@ static SmallVector<int64_t> getStaticSizes(CreateNdDescOp op) {
   return {};
 }
 
+/// The strides of an identity layout over `shape`, as the framework derives
+/// them: each is the product of the sizes inside it, and a dynamic or
+/// non-positive size makes every stride outside it dynamic. Computed here
+/// because the framework builds and walks an affine expression for it,
+/// which was most of the cost of verifying the operation. Nothing when a
+/// product overflows; the framework's answer is taken then.
+static std::optional<SmallVector<int64_t>>
+getRowMajorStrides(ArrayRef<int64_t> shape) {
+  SmallVector<int64_t> strides(shape.size());
+  int64_t running = 1;
+  bool dynamic = false;
+  for (size_t i = shape.size(); i-- > 0;) {
+    strides[i] = dynamic ? ShapedType::kDynamic : running;
+    if (i == 0 || dynamic)
+      continue;
+    if (shape[i] <= 0) {
+      dynamic = true;
+      continue;
+    }
+    std::optional<int64_t> product = llvm::checkedMul(running, shape[i]);
+    if (!product)
+      return std::nullopt;
+    running = *product;
+  }
+  return strides;
+}
+
 /// The static strides: the list, else the memref's strides, else none. Fails
 /// for a memref whose layout has no strided form.
 static FailureOr<SmallVector<int64_t>> getStaticStrides(CreateNdDescOp op) {
   if (std::optional<ArrayRef<int64_t>> list = op.getConstStrides())
     return SmallVector<int64_t>(*list);
   if (auto memref = dyn_cast<MemRefType>(op.getSource().getType())) {
+    if (memref.getLayout().isIdentity())
+      if (std::optional<SmallVector<int64_t>> strides =
+              getRowMajorStrides(memref.getShape()))
+        return *strides;
     SmallVector<int64_t> strides;
     int64_t offset;
     if (failed(memref.getStridesAndOffset(strides, offset)))
@@ -385,8 +416,10 @@ LogicalResult CreateNdDescOp::verify() {
           "strides", getStrides().size())))
     return failure();
 
-  size_t rank = getMixedSizes().size();
-  size_t stridesRank = getMixedStrides().size();
+  // The mixed lists have one entry per static entry: counted without
+  // building them.
+  size_t rank = staticSizes.size();
+  size_t stridesRank = staticStrides->size();
   TensorDescType tdescTy = getType();
 
   // Memory spaces, compared as full 64-bit numbers.
