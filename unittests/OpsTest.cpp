@@ -396,6 +396,68 @@ TEST_F(OpsTest, LoadFromIntegerOffsetsKeepsAttributeForms) {
   EXPECT_FALSE(plain.getProperties().packed);
 }
 
+TEST_F(OpsTest, AccessPropertiesPrintAsTheirDictionary) {
+  // Every combination of the optional properties prints as the framework
+  // prints the dictionary of those not elided: " <{...}>", or nothing.
+  auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), memref);
+  auto layout = LayoutAttr::get(&ctx, ArrayRef<int>{1, 16}, ArrayRef<int>{1, 1});
+  auto hint = [&](CachePolicy policy) { return CachePolicyAttr::get(&ctx, policy); };
+  auto check = [&](Operation *op, DictionaryAttr props) {
+    std::string text, expected = " ";
+    llvm::raw_string_ostream os(text);
+    op->print(os, OpPrintingFlags().assumeVerified().useLocalScope());
+    NamedAttrList shown(props);
+    shown.erase("const_offsets");
+    if (!shown.empty()) {
+      llvm::raw_string_ostream dict(expected);
+      dict << '<' << shown.getDictionary(&ctx) << '>';
+    }
+    size_t open = text.find(']');
+    ASSERT_NE(open, std::string::npos) << text;
+    EXPECT_EQ(text.substr(open + 1, text.find(" : ", open) - open - 1),
+              expected)
+        << text;
+  };
+  for (unsigned mask = 0; mask < 64; ++mask) {
+    LoadNdOp::Properties props;
+    props.const_offsets = builder.getDenseI64ArrayAttr({0, 0});
+    if (mask & 1) props.packed = builder.getUnitAttr();
+    if (mask & 2) props.transpose = builder.getDenseI64ArrayAttr({1, 0});
+    if (mask & 4) props.l1_hint = hint(CachePolicy::CACHED);
+    if (mask & 8) props.l2_hint = hint(CachePolicy::UNCACHED);
+    if (mask & 16) props.l3_hint = hint(CachePolicy::STREAMING);
+    if (mask & 32) props.layout = layout;
+    auto load = LoadNdOp::create(builder, loc, TypeRange{vec.getType()},
+                                 ValueRange{td}, props);
+    SCOPED_TRACE("load_nd " + std::to_string(mask));
+    check(load, dyn_cast_if_present<DictionaryAttr>(
+                    LoadNdOp::getPropertiesAsAttr(&ctx, props)));
+  }
+  for (unsigned mask = 0; mask < 16; ++mask) {
+    StoreNdOp::Properties store;
+    store.const_offsets = builder.getDenseI64ArrayAttr({0, 0});
+    if (mask & 1) store.l1_hint = hint(CachePolicy::WRITE_BACK);
+    if (mask & 2) store.l2_hint = hint(CachePolicy::UNCACHED);
+    if (mask & 4) store.l3_hint = hint(CachePolicy::WRITE_THROUGH);
+    if (mask & 8) store.layout = layout;
+    PrefetchNdOp::Properties prefetch;
+    prefetch.const_offsets = store.const_offsets;
+    prefetch.l1_hint = store.l1_hint;
+    prefetch.l2_hint = store.l2_hint;
+    prefetch.l3_hint = store.l3_hint;
+    prefetch.layout = store.layout;
+    SCOPED_TRACE("store_nd and prefetch_nd " + std::to_string(mask));
+    check(StoreNdOp::create(builder, loc, TypeRange{}, ValueRange{vec, td},
+                            store),
+          dyn_cast_if_present<DictionaryAttr>(
+              StoreNdOp::getPropertiesAsAttr(&ctx, store)));
+    check(PrefetchNdOp::create(builder, loc, TypeRange{}, ValueRange{td},
+                               prefetch),
+          dyn_cast_if_present<DictionaryAttr>(
+              PrefetchNdOp::getPropertiesAsAttr(&ctx, prefetch)));
+  }
+}
+
 TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
   auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), address,
                                    {builder.getIndexAttr(8), builder.getIndexAttr(16)},

@@ -250,6 +250,59 @@ ParseResult PrefetchNdOp::parseProperties(OpAsmParser &parser,
       parser, result.getOrAddProperties<Properties>());
 }
 
+/// Prints the properties as the framework's generic printing of them does,
+/// "<{" and the entries not elided, in name order, "}>", or nothing when no
+/// such entry is set. The framework builds the dictionary attribute first,
+/// interning a name per set property and uniquing the dictionary on every
+/// print, which was most of the cost of printing these operations; the
+/// registered names are interned already, and sorted as a dictionary is.
+template <typename OpTy>
+static void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
+                                 const typename OpTy::Properties &prop,
+                                 ArrayRef<StringRef> elidedProps) {
+  // The common case, at once: only the offsets, which the printer elides.
+  typename OpTy::Properties offsetsOnly;
+  offsetsOnly.const_offsets = prop.const_offsets;
+  if (prop == offsetsOnly && llvm::is_contained(elidedProps, "const_offsets"))
+    return;
+  std::optional<RegisteredOperationName> name =
+      RegisteredOperationName::lookup(TypeID::get<OpTy>(), ctx);
+  if (!name)
+    return OpTy::Op::printProperties(ctx, p, prop, elidedProps);
+  SmallVector<NamedAttribute, 8> entries;
+  for (StringAttr attrName : name->getAttributeNames()) {
+    if (llvm::is_contained(elidedProps, attrName.getValue()))
+      continue;
+    std::optional<Attribute> value =
+        OpTy::getInherentAttr(ctx, prop, attrName.getValue());
+    if (value && *value)
+      entries.emplace_back(attrName, *value);
+  }
+  if (entries.empty())
+    return;
+  p << "<{";
+  llvm::interleaveComma(entries, p, [&](NamedAttribute entry) {
+    p.printNamedAttribute(entry);
+  });
+  p << "}>";
+}
+
+void LoadNdOp::printProperties(MLIRContext *ctx, OpAsmPrinter &p,
+                               const Properties &prop,
+                               ArrayRef<StringRef> elidedProps) {
+  printPropertyEntries<LoadNdOp>(ctx, p, prop, elidedProps);
+}
+void StoreNdOp::printProperties(MLIRContext *ctx, OpAsmPrinter &p,
+                                const Properties &prop,
+                                ArrayRef<StringRef> elidedProps) {
+  printPropertyEntries<StoreNdOp>(ctx, p, prop, elidedProps);
+}
+void PrefetchNdOp::printProperties(MLIRContext *ctx, OpAsmPrinter &p,
+                                   const Properties &prop,
+                                   ArrayRef<StringRef> elidedProps) {
+  printPropertyEntries<PrefetchNdOp>(ctx, p, prop, elidedProps);
+}
+
 //===----------------------------------------------------------------------===//
 // CreateNdDescOp
 //===----------------------------------------------------------------------===//

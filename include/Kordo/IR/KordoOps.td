@@ -135,6 +135,11 @@ def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
     /// Reads the property dictionary leniently (see KordoOps.cpp).
     static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
                                                ::mlir::OperationState &result);
+    /// Prints it without building a dictionary (see KordoOps.cpp).
+    static void printProperties(::mlir::MLIRContext *ctx,
+                                ::mlir::OpAsmPrinter &p,
+                                const Properties &prop,
+                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
   }];
 
   let assemblyFormat = [{
@@ -185,6 +190,11 @@ def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
     /// Reads the property dictionary leniently (see KordoOps.cpp).
     static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
                                                ::mlir::OperationState &result);
+    /// Prints it without building a dictionary (see KordoOps.cpp).
+    static void printProperties(::mlir::MLIRContext *ctx,
+                                ::mlir::OpAsmPrinter &p,
+                                const Properties &prop,
+                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
   }];
 
   let assemblyFormat = [{
@@ -233,6 +243,11 @@ def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [
     /// Reads the property dictionary leniently (see KordoOps.cpp).
     static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
                                                ::mlir::OperationState &result);
+    /// Prints it without building a dictionary (see KordoOps.cpp).
+    static void printProperties(::mlir::MLIRContext *ctx,
+                                ::mlir::OpAsmPrinter &p,
+                                const Properties &prop,
+                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
   }];
 
   let assemblyFormat = [{
