@@ -830,7 +830,7 @@ LogicalResult PrefetchNdOp::verify() {
                          getL3HintAttr(), isReadHint)))
     return failure();
 
-  SmallVector<int64_t> tdescShape = getShapeOf(getTensorDescType());
+  ArrayRef<int64_t> tdescShape = getTensorDescType().getShape();
   if (getConstOffsets().size() != tdescShape.size())
     return emitOpError("Mismatched ranks between offsets and tensor descriptor");
 
