@@ -271,11 +271,10 @@ static void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
     return OpTy::Op::printProperties(ctx, p, prop, elidedProps);
   SmallVector<NamedAttribute, 8> entries;
   for (StringAttr attrName : name->getAttributeNames()) {
-    if (llvm::is_contained(elidedProps, attrName.getValue()))
-      continue;
-    std::optional<Attribute> value =
-        OpTy::getInherentAttr(ctx, prop, attrName.getValue());
-    if (value && *value)
+    StringRef key = attrName.getValue();
+    // Most are unset: the elided names are looked for among the set ones.
+    std::optional<Attribute> value = OpTy::getInherentAttr(ctx, prop, key);
+    if (value && *value && !llvm::is_contained(elidedProps, key))
       entries.emplace_back(attrName, *value);
   }
   if (entries.empty())
