@@ -102,6 +102,22 @@ Type TensorDescType::parse(AsmParser &parser) {
       ArrayRef<int64_t>(shape), elementType, encoding, layout);
 }
 
+// Whether `attr` is the very encoding that `BlockTensorDescAttr::get(ctx)`
+// returns. Attributes are uniqued, so comparing the parameters' values and
+// the array length's type decides it without a uniquer lookup per print.
+static bool isDefaultEncoding(Attribute attr) {
+  auto encoding = dyn_cast<BlockTensorDescAttr>(attr);
+  if (!encoding)
+    return false;
+  MemorySpaceAttr memorySpace = encoding.getMemorySpace();
+  IntegerAttr arrayLength = encoding.getArrayLength();
+  BoolAttr boundaryCheck = encoding.getBoundaryCheck();
+  return memorySpace && memorySpace.getValue() == MemorySpace::Global &&
+         arrayLength && arrayLength.getType().isSignlessInteger(64) &&
+         arrayLength.getValue().isOne() && boundaryCheck &&
+         boundaryCheck.getValue();
+}
+
 void TensorDescType::print(AsmPrinter &printer) const {
   printer << '<';
   printDims(printer, getShape());
@@ -110,7 +126,7 @@ void TensorDescType::print(AsmPrinter &printer) const {
   // default values but another attribute (an i32 array length of 1) would
   // come back as a different type.
   Attribute encoding = getEncoding();
-  if (encoding && encoding != BlockTensorDescAttr::get(getContext()))
+  if (encoding && !isDefaultEncoding(encoding))
     printer << ", " << encoding;
   if (Attribute layout = getLayout())
     printer << ", " << layout;
