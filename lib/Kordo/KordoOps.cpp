@@ -77,9 +77,8 @@ static std::optional<int64_t> getArrayLength(TensorDescType type) {
 /// verifier; printing it must still not read past the operands.
 static void printIndexList(OpAsmPrinter &p, Operation *op, OperandRange values,
                            ArrayRef<int64_t> integers) {
-  if (static_cast<size_t>(llvm::count_if(integers, ShapedType::isDynamic)) ==
-      values.size())
-    return printDynamicIndexList(p, op, values, integers);
+  // The same text as `printDynamicIndexList` without scalable flags or
+  // types, written directly: it is on the printing path of every access.
   size_t next = 0;
   p << '[';
   llvm::interleaveComma(integers, p, [&](int64_t entry) {
