@@ -15,6 +15,7 @@
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
+#include "llvm/ADT/DenseSet.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/raw_ostream.h"
@@ -42,7 +43,10 @@ FuzzContext::FuzzContext()
     : context(std::make_unique<MLIRContext>(registry(),
                                             MLIRContext::Threading::DISABLED)),
       silence(std::make_unique<ScopedDiagnosticHandler>(
-          context.get(), [](Diagnostic &) { return success(); })) {}
+          context.get(), [](Diagnostic &) { return success(); })) {
+  // Tests may feed kordo operations from unregistered ones.
+  context->allowUnregisteredDialects();
+}
 
 FuzzContext::~FuzzContext() = default;
 
@@ -89,6 +93,30 @@ static OwningOpRef<ModuleOp> reparse(MLIRContext &context, llvm::StringRef text,
   return module;
 }
 
+bool hasDuplicateDictionaryKeys(ModuleOp module) {
+  auto check = [](Attribute attr) {
+    if (!attr)
+      return false;
+    return attr
+        .walk([](DictionaryAttr dict) {
+          llvm::SmallDenseSet<StringAttr> names;
+          for (NamedAttribute entry : dict)
+            if (!names.insert(entry.getName()).second)
+              return WalkResult::interrupt();
+          return WalkResult::advance();
+        })
+        .wasInterrupted();
+  };
+  return module
+      ->walk([&](Operation *op) {
+        return check(op->getRawDictionaryAttrs()) ||
+                       check(op->getPropertiesAsAttribute())
+                   ? WalkResult::interrupt()
+                   : WalkResult::advance();
+      })
+      .wasInterrupted();
+}
+
 void checkRoundTrips(ModuleOp module) {
   MLIRContext &context = *module->getContext();
   std::string custom = printModule(module);
@@ -120,7 +148,7 @@ void checkRoundTrips(ModuleOp module) {
     // The reader wants its buffer aligned as the writer aligned sections.
     std::unique_ptr<llvm::WritableMemoryBuffer> buffer =
         llvm::WritableMemoryBuffer::getNewUninitMemBuffer(
-            bytes.size(), "bytecode", llvm::Align(16));
+            bytes.size(), "bytecode", llvm::Align(64));
     std::copy(bytes.begin(), bytes.end(), buffer->getBufferStart());
     Block block;
     ParserConfig config(&context, /*verifyAfterParse=*/false);

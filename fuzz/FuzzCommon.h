@@ -18,8 +18,9 @@
 
 namespace kordo_fuzz {
 
-/// A single-threaded context with the dialects `kordo-opt` registers, whose
-/// diagnostics go nowhere.
+/// A single-threaded context with the dialects `kordo-opt` registers, that
+/// accepts unregistered operations as `kordo-opt -allow-unregistered-dialect`
+/// does and whose diagnostics go nowhere.
 class FuzzContext {
 public:
   FuzzContext();
@@ -37,6 +38,11 @@ std::string printModule(mlir::ModuleOp module, bool generic = false);
 /// Prints a `module` that failed to verify, as a diagnostic that shows the
 /// operation would.
 void printInvalid(mlir::ModuleOp module);
+
+/// Whether a dictionary in `module` holds a name twice. The bytecode reader
+/// builds such dictionaries and the verifier accepts them, but the textual
+/// form cannot express them, so they cannot take part in a round trip.
+bool hasDuplicateDictionaryKeys(mlir::ModuleOp module);
 
 /// Checks that a verified `module` survives its custom, generic and bytecode
 /// forms: each must read back, verify and print as `module` does. Stops the

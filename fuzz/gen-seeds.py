@@ -48,7 +48,8 @@ def split_cases(text):
 
 def run_opt(opt, args, data):
     try:
-        proc = subprocess.run([opt, "-", *args], input=data,
+        proc = subprocess.run([opt, "-", "-allow-unregistered-dialect", *args],
+                              input=data,
                               capture_output=True, timeout=120)
     except subprocess.TimeoutExpired:
         return None
