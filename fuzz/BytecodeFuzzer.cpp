@@ -5,13 +5,15 @@
 // as a diagnostic would show it.
 //
 // The mutator keeps the file's framing (header, section codes, lengths and
-// alignment padding) intact and mutates the contents of the sections that
-// carry the dialect's data: the strings, the attribute and type entries (the
-// dialect's attributes and types are stored as their textual form) and the
-// operation properties. Mutating the rest only exercises the framework's
-// reader, whose structural checks are not ours to fix; set
-// KORDO_FUZZ_RAW_BYTECODE=1 to mutate raw bytes anyway.
-//
+// alignment padding) and the attribute and type tables intact, and mutates
+// the entries that are stored as their textual form: those of dialects
+// without a bytecode encoding of their own, among them kordo's. Everything
+// else mostly exercises the framework's reader, whose unchecked counts
+// (strings, lists, regions) stop the process in the framework and bury
+// anything else. To mutate raw bytes anyway, set KORDO_FUZZ_RAW_BYTECODE=1;
+// to mutate the whole contents of chosen sections, set KORDO_FUZZ_SECTIONS to
+// a comma-separated list of section codes (e.g. "2,8" for the attribute and
+// type entries and the operation properties).
 //===----------------------------------------------------------------------===//
 #include "FuzzCommon.h"
 
@@ -40,10 +42,25 @@ constexpr unsigned kBufferAlign = 64;
 constexpr uint8_t kPaddingByte = 0xCB;
 constexpr uint8_t kMagic[] = {'M', 'L', 0xEF, 'R'};
 
-// Section codes whose contents the mutator changes.
-constexpr uint8_t kStringSection = 0;
 constexpr uint8_t kAttrTypeSection = 2;
-constexpr uint8_t kPropertiesSection = 8;
+constexpr uint8_t kAttrTypeOffsetSection = 3;
+
+// The sections named by KORDO_FUZZ_SECTIONS, none when it is not set.
+const std::vector<bool> &rawSections() {
+  static const std::vector<bool> codes = [] {
+    std::vector<bool> codes(128, false);
+    const char *list = std::getenv("KORDO_FUZZ_SECTIONS");
+    for (llvm::StringRef rest = list ? list : ""; !rest.empty();) {
+      auto [item, tail] = rest.split(',');
+      unsigned value;
+      if (!item.trim().getAsInteger(10, value) && value < codes.size())
+        codes[value] = true;
+      rest = tail;
+    }
+    return codes;
+  }();
+  return codes;
+}
 
 struct Section {
   uint8_t code;
@@ -160,36 +177,152 @@ std::vector<uint8_t> writeFraming(const Framing &framing) {
   return out;
 }
 
+// The offset section lists, per dialect, the sizes of that dialect's
+// attribute and type entries, which lie back to back in the attribute and type
+// section; the low bit of each size says whether the entry has a custom
+// encoding rather than its textual form.
+struct EntryTable {
+  uint64_t numAttrs = 0, numTypes = 0;
+  struct Group {
+    uint64_t dialect;
+    std::vector<uint64_t> sizes;
+    std::vector<bool> custom;
+  };
+  std::vector<Group> groups;
+};
+
+bool parseEntryTable(const std::vector<uint8_t> &section, EntryTable &table) {
+  const uint8_t *p = section.data(), *end = p + section.size();
+  if (!readVarInt(p, end, table.numAttrs) || !readVarInt(p, end, table.numTypes))
+    return false;
+  uint64_t total = table.numAttrs + table.numTypes, seen = 0;
+  if (total < table.numAttrs || total > section.size())
+    return false;
+  while (seen < total) {
+    EntryTable::Group group;
+    uint64_t count;
+    if (!readVarInt(p, end, group.dialect) || !readVarInt(p, end, count) ||
+        count > total - seen)
+      return false;
+    for (uint64_t i = 0; i < count; ++i) {
+      uint64_t value;
+      if (!readVarInt(p, end, value))
+        return false;
+      group.sizes.push_back(value >> 1);
+      group.custom.push_back(value & 1);
+    }
+    seen += count;
+    table.groups.push_back(std::move(group));
+  }
+  return p == end;
+}
+
+std::vector<uint8_t> writeEntryTable(const EntryTable &table) {
+  std::vector<uint8_t> out;
+  writeVarInt(out, table.numAttrs);
+  writeVarInt(out, table.numTypes);
+  for (const EntryTable::Group &group : table.groups) {
+    writeVarInt(out, group.dialect);
+    writeVarInt(out, group.sizes.size());
+    for (size_t i = 0; i < group.sizes.size(); ++i)
+      writeVarInt(out, (group.sizes[i] << 1) | (group.custom[i] ? 1 : 0));
+  }
+  return out;
+}
+
+// Mutates `data[0, length)` in place within `room` bytes; returns the length.
+size_t mutateBytes(std::vector<uint8_t> &data, size_t length, size_t room,
+                   std::minstd_rand &rng) {
+  if (length == 0) {
+    data.assign(1, uint8_t(rng()));
+    length = 1;
+  }
+  room = std::max(room, length);
+  data.resize(room);
+  length = LLVMFuzzerMutate(data.data(), length, room);
+  data.resize(length);
+  return length;
+}
+
+Section *findSection(Framing &framing, uint8_t code) {
+  for (Section &section : framing.sections)
+    if (section.code == code)
+      return &section;
+  return nullptr;
+}
+
+// Mutates one textual attribute or type entry; false if there is none.
+bool mutateTextualEntry(Framing &framing, size_t room, std::minstd_rand &rng) {
+  Section *entries = findSection(framing, kAttrTypeSection);
+  Section *offsets = findSection(framing, kAttrTypeOffsetSection);
+  EntryTable table;
+  if (!entries || !offsets || !parseEntryTable(offsets->data, table))
+    return false;
+  struct Textual {
+    uint64_t *size;
+    uint64_t offset;
+  };
+  std::vector<Textual> textual;
+  uint64_t offset = 0;
+  for (EntryTable::Group &group : table.groups) {
+    for (size_t i = 0; i < group.sizes.size(); ++i) {
+      if (!group.custom[i] && group.sizes[i] > 0)
+        textual.push_back({&group.sizes[i], offset});
+      offset += group.sizes[i];
+    }
+  }
+  if (textual.empty() || offset > entries->data.size())
+    return false;
+  Textual chosen = textual[rng() % textual.size()];
+  // The entry is the text and a terminating nul; the text may not hold one.
+  auto first = entries->data.begin() + chosen.offset;
+  std::vector<uint8_t> text(first, first + *chosen.size - 1);
+  mutateBytes(text, text.size(), text.size() + room, rng);
+  text.erase(std::remove(text.begin(), text.end(), 0), text.end());
+  text.push_back(0);
+  entries->data.erase(first, first + *chosen.size);
+  entries->data.insert(entries->data.begin() + chosen.offset, text.begin(),
+                       text.end());
+  *chosen.size = text.size();
+  offsets->data = writeEntryTable(table);
+  return true;
+}
+
+// Mutates the whole contents of one of the sections named by
+// KORDO_FUZZ_SECTIONS; false if the input has none.
+bool mutateRawSection(Framing &framing, size_t size, size_t maxSize,
+                      std::minstd_rand &rng) {
+  std::vector<Section *> candidates;
+  for (Section &section : framing.sections)
+    if (rawSections()[section.code])
+      candidates.push_back(&section);
+  if (candidates.empty())
+    return false;
+  Section &section = *candidates[rng() % candidates.size()];
+  // Room for the section to grow, less what its length and padding may need.
+  size_t others = size - section.data.size() + 16 + kBufferAlign;
+  size_t room = maxSize > others ? maxSize - others : 0;
+  mutateBytes(section.data, section.data.size(), room, rng);
+  return true;
+}
+
 } // namespace
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size,
                                           size_t maxSize, unsigned seed) {
   static const bool raw = std::getenv("KORDO_FUZZ_RAW_BYTECODE") != nullptr;
+  static const bool sections = std::getenv("KORDO_FUZZ_SECTIONS") != nullptr;
   Framing framing;
   if (raw || !parseFraming(data, size, framing))
     return LLVMFuzzerMutate(data, size, maxSize);
-  std::vector<size_t> candidates;
-  for (size_t i = 0; i < framing.sections.size(); ++i) {
-    uint8_t code = framing.sections[i].code;
-    if (code == kStringSection || code == kAttrTypeSection ||
-        code == kPropertiesSection)
-      candidates.push_back(i);
-  }
-  if (candidates.empty())
-    return LLVMFuzzerMutate(data, size, maxSize);
   std::minstd_rand rng(seed);
-  Section &section = framing.sections[candidates[rng() % candidates.size()]];
-  // Room for the section to grow, less what its length and padding may need.
-  size_t others = size - section.data.size() + 16 + kBufferAlign;
-  size_t room = maxSize > others ? maxSize - others : 0;
-  size_t length = section.data.size();
-  if (length == 0) {
-    section.data.push_back(uint8_t(rng()));
-    length = 1;
-  }
-  room = std::max(room, length);
-  section.data.resize(room);
-  section.data.resize(LLVMFuzzerMutate(section.data.data(), length, room));
+  // Room for one entry to grow, less what the sizes and padding may need.
+  size_t slack = 64 + 2 * kBufferAlign;
+  size_t room = maxSize > size + slack ? maxSize - size - slack : 0;
+  bool mutated = sections ? mutateRawSection(framing, size, maxSize, rng)
+                          : mutateTextualEntry(framing, room, rng);
+  if (!mutated)
+    return LLVMFuzzerMutate(data, size, maxSize);
   std::vector<uint8_t> out = writeFraming(framing);
   if (out.size() > maxSize)
     return size;
@@ -198,7 +331,9 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size,
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  kordo_fuzz::FuzzContext context;
+  // Unregistered dialects would only let the framework's reader build what
+  // its textual parser rejects (memory spaces, operation names).
+  kordo_fuzz::FuzzContext context(/*allowUnregistered=*/false);
   // Sections may ask for an alignment; give the reader a buffer whose start
   // does not depend on where the fuzzer keeps its copy.
   std::unique_ptr<llvm::WritableMemoryBuffer> buffer =

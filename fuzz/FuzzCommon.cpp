@@ -39,13 +39,12 @@ static const DialectRegistry &registry() {
   return *r;
 }
 
-FuzzContext::FuzzContext()
+FuzzContext::FuzzContext(bool allowUnregistered)
     : context(std::make_unique<MLIRContext>(registry(),
                                             MLIRContext::Threading::DISABLED)),
       silence(std::make_unique<ScopedDiagnosticHandler>(
           context.get(), [](Diagnostic &) { return success(); })) {
-  // Tests may feed kordo operations from unregistered ones.
-  context->allowUnregisteredDialects();
+  context->allowUnregisteredDialects(allowUnregistered);
 }
 
 FuzzContext::~FuzzContext() = default;

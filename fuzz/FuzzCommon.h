@@ -18,12 +18,12 @@
 
 namespace kordo_fuzz {
 
-/// A single-threaded context with the dialects `kordo-opt` registers, that
-/// accepts unregistered operations as `kordo-opt -allow-unregistered-dialect`
-/// does and whose diagnostics go nowhere.
+/// A single-threaded context with the dialects `kordo-opt` registers, whose
+/// diagnostics go nowhere. `allowUnregistered` accepts unregistered
+/// operations and attributes as `kordo-opt -allow-unregistered-dialect` does.
 class FuzzContext {
 public:
-  FuzzContext();
+  explicit FuzzContext(bool allowUnregistered);
   ~FuzzContext();
   mlir::MLIRContext &get() { return *context; }
 

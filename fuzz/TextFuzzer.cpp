@@ -18,7 +18,8 @@
 using namespace mlir;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  kordo_fuzz::FuzzContext context;
+  // Tests may feed kordo operations from unregistered ones.
+  kordo_fuzz::FuzzContext context(/*allowUnregistered=*/true);
   // The lexer relies on the buffer ending in a nul, which the fuzzer's copy of
   // the input does not have.
   llvm::SourceMgr sourceMgr;

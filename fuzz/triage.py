@@ -13,10 +13,12 @@ and the stack frames between the fault and the harness, and classes it:
 Findings with the same class, headline and innermost frame are grouped.
 Exits with the number of dialect, harness and round-trip groups (capped at 100).
 
-usage: triage.py TARGET FILE...
+usage: triage.py TARGET FILE...   (KORDO_TRIAGE_JOBS replays at once, default 4)
 """
 
 import collections
+import concurrent.futures
+import os
 import re
 import subprocess
 import sys
@@ -52,7 +54,7 @@ def triage(target, path):
             if HARNESS.search(f.group(1)):
                 harness = f.group(1)
                 break
-            frames.append(f.group(1))
+            frames.append(f.group(1).strip())
         elif frames and not line.strip():
             break  # end of the first stack
     ours = [f for f in frames if OURS.search(f)]
@@ -77,10 +79,12 @@ def normalize(text):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    target = sys.argv[1]
+    target, paths = sys.argv[1], sys.argv[2:]
+    jobs = int(os.environ.get("KORDO_TRIAGE_JOBS", "4"))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = list(pool.map(lambda p: triage(target, p), paths))
     groups = collections.OrderedDict()
-    for path in sys.argv[2:]:
-        cls, headline, frame = triage(target, path)
+    for path, (cls, headline, frame) in zip(paths, results):
         key = (cls, normalize(headline), normalize(frame))
         groups.setdefault(key, []).append(path)
     bad = 0

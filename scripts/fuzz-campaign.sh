@@ -49,6 +49,7 @@ for kind in "${KINDS[@]}"; do
   work="$BUILD/fuzz-campaign/$kind"
   mkdir -p "$work/corpus" "$work/findings"
   before="$(ls "$work/findings" | wc -l)"
+  touch "$work/.start"
   inputs=("$work/corpus" "$SEEDS/$kind")
   if [ -d "$KORDO_ROOT/test/fuzz/regressions/$kind" ]; then
     inputs+=("$KORDO_ROOT/test/fuzz/regressions/$kind")
@@ -82,9 +83,12 @@ for kind in "${KINDS[@]}"; do
        "oom/timeout/crash: ${failures:-?}  new findings: $((after - before))"
 
   # What each finding is and whose fault: see fuzz/triage.py.
+  # Only this campaign's findings; earlier ones were reported by their own.
   ours=0
-  if [ "$after" -gt 0 ]; then
-    python3 "$KORDO_ROOT/fuzz/triage.py" "$target" "$work"/findings/* || ours=$?
+  mapfile -t new < <(find "$work/findings" -type f -newer "$work/.start" | sort)
+  if [ ${#new[@]} -gt 0 ]; then
+    KORDO_TRIAGE_JOBS="$WORKERS" python3 "$KORDO_ROOT/fuzz/triage.py" \
+      "$target" "${new[@]}" || ours=$?
   fi
   BAD=$((BAD + ours))
   SUMMARY+=("$kind: executions ${execs:-?}, coverage ${cov:-?}/${pcs:-?} edges, ${ft:-?} features, corpus ${corp:-?}, findings $after ($((after - before)) new), $ours group(s) in the dialect, the harness or a round trip")
