@@ -353,10 +353,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kordo_fuzz::printInvalid(*module);
     return 0;
   }
-  if (kordo_fuzz::hasDuplicateDictionaryKeys(*module)) {
-    (void)kordo_fuzz::printModule(*module);
-    return 0;
-  }
   kordo_fuzz::checkRoundTrips(*module);
   return 0;
 }

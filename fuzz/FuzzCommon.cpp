@@ -92,7 +92,9 @@ static OwningOpRef<ModuleOp> reparse(MLIRContext &context, llvm::StringRef text,
   return module;
 }
 
-bool hasDuplicateDictionaryKeys(ModuleOp module) {
+// The bytecode reader builds such dictionaries and the verifier accepts them,
+// but the textual form cannot express them.
+static bool hasDuplicateDictionaryKeys(ModuleOp module) {
   auto check = [](Attribute attr) {
     if (!attr)
       return false;
@@ -119,6 +121,8 @@ bool hasDuplicateDictionaryKeys(ModuleOp module) {
 void checkRoundTrips(ModuleOp module) {
   MLIRContext &context = *module->getContext();
   std::string custom = printModule(module);
+  if (hasDuplicateDictionaryKeys(module))
+    return;
 
   {
     OwningOpRef<ModuleOp> again = reparse(context, custom, "custom", "");

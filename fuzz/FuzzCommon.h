@@ -39,14 +39,11 @@ std::string printModule(mlir::ModuleOp module, bool generic = false);
 /// operation would.
 void printInvalid(mlir::ModuleOp module);
 
-/// Whether a dictionary in `module` holds a name twice. The bytecode reader
-/// builds such dictionaries and the verifier accepts them, but the textual
-/// form cannot express them, so they cannot take part in a round trip.
-bool hasDuplicateDictionaryKeys(mlir::ModuleOp module);
-
-/// Checks that a verified `module` survives its custom, generic and bytecode
-/// forms: each must read back, verify and print as `module` does. Stops the
-/// process with both texts on stderr when one does not.
+/// Prints a verified `module` and checks that it survives its custom, generic
+/// and bytecode forms: each must read back, verify and print as `module`
+/// does. Stops the process with both texts on stderr when one does not. A
+/// module with a dictionary that holds a name twice (which only the bytecode
+/// reader builds) is printed only.
 void checkRoundTrips(mlir::ModuleOp module);
 
 /// Reports a finding and stops the process so that libFuzzer records the
