@@ -141,6 +141,12 @@ void checkRoundTrips(ModuleOp module) {
            printed);
   }
 
+  // Bytecode keeps the text of attributes and types it has no encoding for
+  // (those of unregistered dialects, for one) nul-terminated, so a nul inside
+  // a string literal cannot survive it.
+  if (custom.find('\0') != std::string::npos)
+    return;
+
   {
     std::string bytes;
     llvm::raw_string_ostream os(bytes);
