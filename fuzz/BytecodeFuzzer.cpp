@@ -7,13 +7,15 @@
 // The mutator keeps the file's framing (header, section codes, lengths and
 // alignment padding) and the attribute and type tables intact, and mutates
 // the entries that are stored as their textual form: those of dialects
-// without a bytecode encoding of their own, among them kordo's. Everything
+// without a bytecode encoding of their own, among them kordo's (builtin
+// entries stored as text are left alone, see mutateTextualEntry). Everything
 // else mostly exercises the framework's reader, whose unchecked counts
 // (strings, lists, regions) stop the process in the framework and bury
 // anything else. To mutate raw bytes anyway, set KORDO_FUZZ_RAW_BYTECODE=1;
 // to mutate the whole contents of chosen sections, set KORDO_FUZZ_SECTIONS to
 // a comma-separated list of section codes (e.g. "2,8" for the attribute and
 // type entries and the operation properties).
+//
 //===----------------------------------------------------------------------===//
 #include "FuzzCommon.h"
 
@@ -266,19 +268,29 @@ bool mutateTextualEntry(Framing &framing, size_t room, std::minstd_rand &rng) {
   uint64_t offset = 0;
   for (EntryTable::Group &group : table.groups) {
     for (size_t i = 0; i < group.sizes.size(); ++i) {
-      if (!group.custom[i] && group.sizes[i] > 0)
+      // Only the entries of dialects other than the builtin one start with a
+      // sigil. A builtin type built from a mutated builtin attribute (a
+      // memref from an affine map of the wrong rank) is not checked by the
+      // framework's reader, and its textual form then fails to parse.
+      uint64_t size = group.sizes[i];
+      if (!group.custom[i] && size > 1 && offset + size <= entries->data.size() &&
+          (entries->data[offset] == '#' || entries->data[offset] == '!'))
         textual.push_back({&group.sizes[i], offset});
-      offset += group.sizes[i];
+      offset += size;
     }
   }
   if (textual.empty() || offset > entries->data.size())
     return false;
   Textual chosen = textual[rng() % textual.size()];
-  // The entry is the text and a terminating nul; the text may not hold one.
+  // The entry is the text and a terminating nul; the text may not hold one,
+  // and keeps its sigil so that it stays out of the builtin dialect.
   auto first = entries->data.begin() + chosen.offset;
+  uint8_t sigil = *first;
   std::vector<uint8_t> text(first, first + *chosen.size - 1);
   mutateBytes(text, text.size(), text.size() + room, rng);
   text.erase(std::remove(text.begin(), text.end(), 0), text.end());
+  if (text.empty() || text.front() != sigil)
+    text.insert(text.begin(), sigil);
   text.push_back(0);
   entries->data.erase(first, first + *chosen.size);
   entries->data.insert(entries->data.begin() + chosen.offset, text.begin(),

@@ -118,6 +118,15 @@ static bool hasDuplicateDictionaryKeys(ModuleOp module) {
       .wasInterrupted();
 }
 
+static bool hasUnregisteredOps(ModuleOp module) {
+  return module
+      ->walk([](Operation *op) {
+        return op->isRegistered() ? WalkResult::advance()
+                                  : WalkResult::interrupt();
+      })
+      .wasInterrupted();
+}
+
 void checkRoundTrips(ModuleOp module) {
   MLIRContext &context = *module->getContext();
   std::string custom = printModule(module);
@@ -143,8 +152,10 @@ void checkRoundTrips(ModuleOp module) {
 
   // Bytecode keeps the text of attributes and types it has no encoding for
   // (those of unregistered dialects, for one) nul-terminated, so a nul inside
-  // a string literal cannot survive it.
-  if (custom.find('\0') != std::string::npos)
+  // a string literal cannot survive it; and it stores the names of
+  // unregistered operations split at the first dot, which a name like "a."
+  // does not survive either. Neither concerns the dialects registered here.
+  if (custom.find('\0') != std::string::npos || hasUnregisteredOps(module))
     return;
 
   {

@@ -43,8 +43,8 @@ void printInvalid(mlir::ModuleOp module);
 /// and bytecode forms: each must read back, verify and print as `module`
 /// does. Stops the process with both texts on stderr when one does not. A
 /// module with a dictionary that holds a name twice (which only the bytecode
-/// reader builds) is printed only; one whose text holds a nul character
-/// skips the bytecode form.
+/// reader builds) is printed only; one whose text holds a nul character or
+/// that holds an unregistered operation skips the bytecode form.
 void checkRoundTrips(mlir::ModuleOp module);
 
 /// Reports a finding and stops the process so that libFuzzer records the

@@ -8,6 +8,7 @@ and the stack frames between the fault and the harness, and classes it:
   harness    the fault is in the fuzz targets' own code
   round-trip the harness stopped: a printed form did not read back the same
   framework  only the framework's (uninstrumented) libraries are on it
+  slow       libFuzzer kept it for taking long, and it passes when replayed
   flaky      the input does not fail when replayed alone
 
 Findings with the same class, headline and innermost frame are grouped.
@@ -42,6 +43,8 @@ def triage(target, path):
     out = proc.stdout.decode(errors="replace") + \
         proc.stderr.decode(errors="replace")
     if proc.returncode == 0:
+        if os.path.basename(path).startswith("slow-unit-"):
+            return "slow", "slow input, passes when replayed alone", ""
         return "flaky", "does not fail when replayed alone", ""
     m = HEADLINE.search(out)
     headline = m.group(0).strip() if m else "exit status %d" % proc.returncode
