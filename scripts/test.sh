@@ -11,7 +11,7 @@ echo "== plain build"
 kordo_build "$KORDO_ROOT/build" -DCMAKE_BUILD_TYPE=Release
 echo "== sanitizer build"
 kordo_build "$KORDO_ROOT/build-san" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORDO_ENABLE_SANITIZERS=ON
+  -DKORDO_ENABLE_SANITIZERS=ON -DKORDO_ENABLE_FUZZERS=ON
 
 echo "== tests, plain build"
 (cd "$KORDO_ROOT/build" && ctest --output-on-failure -j "$JOBS")

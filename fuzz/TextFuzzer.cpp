@@ -1,0 +1,40 @@
+//===- TextFuzzer.cpp - fuzz target for the textual form --------*- C++ -*-===//
+//
+// Parses the input as a module and verifies it. A valid module must read back
+// from each of its printed forms to the same text; an invalid one is printed
+// as a diagnostic would show it.
+//
+//===----------------------------------------------------------------------===//
+#include "FuzzCommon.h"
+
+#include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/SourceMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace mlir;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // Tests may feed kordo operations from unregistered ones.
+  kordo_fuzz::FuzzContext context(/*allowUnregistered=*/true);
+  // The lexer relies on the buffer ending in a nul, which the fuzzer's copy of
+  // the input does not have.
+  llvm::SourceMgr sourceMgr;
+  sourceMgr.AddNewSourceBuffer(
+      llvm::MemoryBuffer::getMemBufferCopy(
+          llvm::StringRef(reinterpret_cast<const char *>(data), size), "input"),
+      llvm::SMLoc());
+  ParserConfig config(&context.get(), /*verifyAfterParse=*/false);
+  OwningOpRef<ModuleOp> module = parseSourceFile<ModuleOp>(sourceMgr, config);
+  if (!module)
+    return 0;
+  if (failed(verify(*module))) {
+    kordo_fuzz::printInvalid(*module);
+    return 0;
+  }
+  kordo_fuzz::checkRoundTrips(*module);
+  return 0;
+}
