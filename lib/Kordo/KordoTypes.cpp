@@ -464,3 +464,18 @@ Value MemDescType::getLinearOffsets(OpBuilder &builder, Location loc,
   }
   return sum;
 }
+
+//===----------------------------------------------------------------------===//
+// NbarrierType
+//===----------------------------------------------------------------------===//
+
+Type NbarrierType::parse(AsmParser &parser) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (succeeded(parser.parseOptionalLess())) {
+    parser.emitError(loc, "'nbarrier' takes no parameters");
+    return {};
+  }
+  return NbarrierType::get(parser.getContext());
+}
+
+void NbarrierType::print(AsmPrinter &) const {}

@@ -77,6 +77,9 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
 
 def Kordo_Nbarrier : Kordo_Type<"Nbarrier", "nbarrier"> {
   let summary = "A type representing a named barrier.";
+  // The type has no parameters; a parser of its own rejects a parameter
+  // list, which the framework would otherwise drop without a word.
+  let hasCustomAssemblyFormat = 1;
 }
 
 def Kordo_MemDesc : Kordo_Type<"MemDesc", "mem_desc", [ShapedTypeInterface]> {

@@ -147,3 +147,11 @@ func.func @a() attributes {t.a = #kordo.mem_layout<"stride" = [1]>} { return }
 
 // expected-error@+1 {{expected '='}}
 func.func @a() attributes {t.a = #kordo.mem_layout<stride [1]>} { return }
+
+// -----
+
+// The barrier type has no parameters; a list is rejected, not dropped.
+// expected-error@+1 {{'nbarrier' takes no parameters}}
+func.func @f(%b: !kordo.nbarrier<16xf32, #tavo.addr_space<3>>) {
+  return
+}
