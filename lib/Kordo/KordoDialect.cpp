@@ -26,8 +26,21 @@ Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
   Attribute attr;
-  if (generatedAttributeParser(parser, &mnemonic, type, attr).has_value())
+  if (generatedAttributeParser(parser, &mnemonic, type, attr).has_value()) {
+    if (!attr)
+      return {};
+    // A body that ends before its text does (`#kordo<memory_space slm x>`)
+    // would otherwise lose the rest without a word.
+    StringRef spec = parser.getFullSymbolSpec();
+    const char *current = parser.getCurrentLocation().getPointer();
+    if (current >= spec.begin() && current < spec.end() &&
+        !StringRef(current, spec.end() - current).trim().empty()) {
+      parser.emitError(parser.getCurrentLocation())
+          << "unexpected text after the attribute " << attr;
+      return {};
+    }
     return attr;
+  }
   parser.emitError(loc) << "unknown attribute `" << mnemonic
                         << "` in dialect `" << getNamespace() << "`";
   return {};

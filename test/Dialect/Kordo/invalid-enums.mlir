@@ -47,3 +47,14 @@ func.func @a() attributes {t.a = #kordo<fence_scope device>} { return }
 // expected-error@+2 {{expected valid keyword or string}}
 // expected-error@+1 {{failed to parse Kordo_CacheHintAttr parameter 'value' which is to be a `::mlir::kordo::CachePolicy`}}
 func.func @a() attributes {t.a = #kordo.cache_hint<1>} { return }
+
+// -----
+
+// Text after a complete body is rejected, not dropped.
+// expected-error@+1 {{unexpected text after the attribute #kordo<memory_space slm>}}
+func.func @a() attributes {t.a = #kordo<memory_space slm junk>} { return }
+
+// -----
+
+// expected-error@+1 {{unexpected text after the attribute #kordo<fence_scope gpu>}}
+func.func @a() attributes {t.a = #kordo<fence_scope gpu, gpu>} { return }
