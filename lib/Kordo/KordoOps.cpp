@@ -1,5 +1,6 @@
 //===- KordoOps.cpp - kordo operations --------------------------*- C++ -*-===//
 #include "Kordo/IR/KordoDialect.h"
+#include "KordoSupport.h"
 
 #include "mlir/Dialect/Utils/IndexingUtils.h"
 #include "mlir/Dialect/Utils/StaticValueUtils.h"
@@ -49,19 +50,7 @@ static std::optional<int64_t> getStaticNumElements(ArrayRef<int64_t> shape) {
   return product;
 }
 
-/// The value of an integer attribute as a signed 64-bit number, or nothing
-/// when it does not fit.
-static std::optional<int64_t> getInt64Value(IntegerAttr attr) {
-  APInt value = attr.getValue();
-  if (attr.getType().isUnsignedInteger()) {
-    if (value.getActiveBits() > 63)
-      return std::nullopt;
-    return static_cast<int64_t>(value.getZExtValue());
-  }
-  if (value.getSignificantBits() > 64)
-    return std::nullopt;
-  return value.getSExtValue();
-}
+using mlir::kordo::detail::getInt64Value;
 
 /// The array length of a descriptor: 1 without a block encoding, nothing when
 /// the value does not fit in 64 bits.

@@ -7,6 +7,7 @@
 //
 //===----------------------------------------------------------------------===//
 #include "Kordo/IR/KordoDialect.h"
+#include "KordoSupport.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Arith/Utils/Utils.h"
@@ -266,22 +267,7 @@ MemDescType MemDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
                           elementType, getMemLayout());
 }
 
-// The value of an integer attribute when it fits in 64 signed bits (unsigned
-// types read without sign extension).
-static std::optional<int64_t> getInt64(Attribute attr) {
-  auto intAttr = dyn_cast_if_present<IntegerAttr>(attr);
-  if (!intAttr)
-    return std::nullopt;
-  const APInt &value = intAttr.getValue();
-  if (intAttr.getType().isUnsignedInteger()) {
-    if (value.getActiveBits() > 63)
-      return std::nullopt;
-    return static_cast<int64_t>(value.getZExtValue());
-  }
-  if (value.getSignificantBits() > 64)
-    return std::nullopt;
-  return value.getSExtValue();
-}
+using mlir::kordo::detail::getInt64Value;
 
 // The named entry of the memory layout, null when there is none.
 static Attribute getLayoutEntry(MemLayoutAttr layout, StringRef name) {
@@ -295,7 +281,7 @@ ArrayAttr MemDescType::getStrideAttr() const {
   if (Attribute entry = getLayoutEntry(getMemLayout(), "stride")) {
     auto strides = dyn_cast<ArrayAttr>(entry);
     if (!strides || !llvm::all_of(strides, [](Attribute stride) {
-          return getInt64(stride).has_value();
+          return getInt64Value(stride).has_value();
         }))
       return {};
     return strides;
@@ -322,7 +308,7 @@ SmallVector<int64_t> MemDescType::getBlockShape() const {
     return shape;
   SmallVector<int64_t> result;
   for (Attribute size : block) {
-    std::optional<int64_t> value = getInt64(size);
+    std::optional<int64_t> value = getInt64Value(size);
     if (!value)
       return {};
     result.push_back(*value);
@@ -336,7 +322,7 @@ SmallVector<int64_t> MemDescType::getStrideShape() const {
     return {};
   SmallVector<int64_t> strides;
   for (Attribute stride : strideAttr)
-    strides.push_back(*getInt64(stride));
+    strides.push_back(*getInt64Value(stride));
   SmallVector<int64_t> block = getBlockShape();
 
   // Everything below indexes the strides and the block shape by dimension
