@@ -1,6 +1,8 @@
 //===- FuzzCommon.cpp - shared parts of the fuzz targets --------*- C++ -*-===//
 #include "FuzzCommon.h"
 
+#include "mlir/IR/AttrTypeSubElements.h"
+
 #include "Kordo/IR/KordoDialect.h"
 #include "Tavo/TavoDialect.h"
 
@@ -127,10 +129,40 @@ static bool hasUnregisteredOps(ModuleOp module) {
       .wasInterrupted();
 }
 
+// A type or attribute of an unregistered dialect keeps its body as raw text,
+// which the framework prints back verbatim whether or not it lexes again.
+static bool hasOpaqueElements(ModuleOp module) {
+  AttrTypeWalker walker;
+  walker.addWalk([](Type type) {
+    return isa<OpaqueType>(type) ? WalkResult::interrupt()
+                                 : WalkResult::advance();
+  });
+  walker.addWalk([](Attribute attr) {
+    return isa<OpaqueAttr>(attr) ? WalkResult::interrupt()
+                                 : WalkResult::advance();
+  });
+  auto opaque = [&](auto element) {
+    return element && walker.walk(element).wasInterrupted();
+  };
+  return module
+      ->walk([&](Operation *op) {
+        bool found = opaque(op->getRawDictionaryAttrs()) ||
+                     opaque(op->getPropertiesAsAttribute());
+        for (Type type : op->getResultTypes())
+          found = found || opaque(type);
+        for (Region &region : op->getRegions())
+          for (Block &block : region)
+            for (BlockArgument arg : block.getArguments())
+              found = found || opaque(arg.getType());
+        return found ? WalkResult::interrupt() : WalkResult::advance();
+      })
+      .wasInterrupted();
+}
+
 void checkRoundTrips(ModuleOp module) {
   MLIRContext &context = *module->getContext();
   std::string custom = printModule(module);
-  if (hasDuplicateDictionaryKeys(module))
+  if (hasDuplicateDictionaryKeys(module) || hasOpaqueElements(module))
     return;
 
   {
