@@ -145,6 +145,18 @@ static LogicalResult verifyHints(Operation *op, CachePolicyAttr l1,
   return success();
 }
 
+/// The checks every descriptor access makes first: its offsets against their
+/// operands, then its cache hints.
+template <typename OpTy>
+static LogicalResult verifyOffsetsAndHints(OpTy op,
+                                           bool (*isValid)(CachePolicyAttr)) {
+  if (failed(verifyOffsetEntries(op, op.getConstOffsets(),
+                                 op.getOffsets().size())))
+    return failure();
+  return verifyHints(op, op.getL1HintAttr(), op.getL2HintAttr(),
+                     op.getL3HintAttr(), isValid);
+}
+
 static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
                                   ArrayRef<int64_t> shape) {
   if (layout && !layout.isDistributable(SmallVector<int64_t, 6>(shape)))
@@ -638,10 +650,7 @@ void LoadNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
 }
 
 LogicalResult LoadNdOp::verify() {
-  if (failed(verifyOffsetEntries(*this, getConstOffsets(),
-                                 getOffsets().size())) ||
-      failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
-                         getL3HintAttr(), isReadHint)))
+  if (failed(verifyOffsetsAndHints(*this, isReadHint)))
     return failure();
 
   TensorDescType tdescTy = getTensorDescType();
@@ -745,10 +754,7 @@ void StoreNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
 }
 
 LogicalResult StoreNdOp::verify() {
-  if (failed(verifyOffsetEntries(*this, getConstOffsets(),
-                                 getOffsets().size())) ||
-      failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
-                         getL3HintAttr(), isWriteHint)))
+  if (failed(verifyOffsetsAndHints(*this, isWriteHint)))
     return failure();
 
   TensorDescType tdescTy = getTensorDescType();
@@ -811,10 +817,7 @@ void PrefetchNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
 }
 
 LogicalResult PrefetchNdOp::verify() {
-  if (failed(verifyOffsetEntries(*this, getConstOffsets(),
-                                 getOffsets().size())) ||
-      failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
-                         getL3HintAttr(), isReadHint)))
+  if (failed(verifyOffsetsAndHints(*this, isReadHint)))
     return failure();
 
   ArrayRef<int64_t> tdescShape = getTensorDescType().getShape();
