@@ -259,24 +259,32 @@ LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
                         distribution, subShape, shape, *units);
 }
 
-SmallVector<SmallVector<int64_t>>
-LayoutAttr::computeStaticDistributedCoords(int64_t id,
-                                           ArrayRef<int64_t> shape) {
-  bool workgroup = bool(getSgLayout());
-  IntList distribution, subShape, inst;
+/// The arrays the integer coordinates distribute by: the subgroup level of a
+/// workgroup layout, otherwise the lane level, whose unit is the instruction
+/// block when there is one. An instruction block is held whole, so every id
+/// then gets the same blocks (`id` becomes 0).
+static void selectStaticLevel(DistributeLayoutAttr layout, bool workgroup,
+                              IntList &distribution, IntList &subShape,
+                              int64_t &id) {
   if (workgroup) {
-    distribution = getEffectiveSgLayoutAsInt();
-    subShape = getEffectiveSgDataAsInt();
-  } else {
-    inst = getEffectiveInstDataAsInt();
-    distribution = getEffectiveLaneLayoutAsInt();
-    subShape = getEffectiveLaneDataAsInt();
+    distribution = layout.getEffectiveSgLayoutAsInt();
+    subShape = layout.getEffectiveSgDataAsInt();
+    return;
   }
-  // An instruction block is held whole: every id gets the same blocks.
+  IntList inst = layout.getEffectiveInstDataAsInt();
+  distribution = layout.getEffectiveLaneLayoutAsInt();
+  subShape = layout.getEffectiveLaneDataAsInt();
   if (!inst.empty()) {
     subShape = inst;
     id = 0;
   }
+}
+
+SmallVector<SmallVector<int64_t>>
+LayoutAttr::computeStaticDistributedCoords(int64_t id,
+                                           ArrayRef<int64_t> shape) {
+  IntList distribution, subShape;
+  selectStaticLevel(*this, bool(getSgLayout()), distribution, subShape, id);
   IntList ids = delinearizeStatic(id, distribution, getEffectiveOrderAsInt());
   if (ids.size() != distribution.size())
     return {};
@@ -327,20 +335,9 @@ SliceAttr::computeStaticDistributedCoords(int64_t id,
                                           ArrayRef<int64_t> shape) {
   SliceAttr flat = flatten();
   auto root = cast<LayoutAttr>(flat.getParent());
-  bool workgroup = bool(root.getSgLayout());
-  IntList distribution, subShape, inst;
-  if (workgroup) {
-    distribution = getEffectiveSgLayoutAsInt();
-    subShape = getEffectiveSgDataAsInt();
-  } else {
-    inst = getEffectiveInstDataAsInt();
-    distribution = getEffectiveLaneLayoutAsInt();
-    subShape = getEffectiveLaneDataAsInt();
-  }
-  if (!inst.empty()) {
-    subShape = inst;
-    id = 0;
-  }
+  IntList distribution, subShape;
+  selectStaticLevel(*this, bool(root.getSgLayout()), distribution, subShape,
+                    id);
   IntList rootCounts = root.getSgLayout() ? widen(root.getSgLayout())
                                           : widen(root.getLaneLayout());
   IntList rootIds =
