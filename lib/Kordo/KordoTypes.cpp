@@ -51,25 +51,31 @@ static void printDims(AsmPrinter &printer, ArrayRef<int64_t> shape) {
   }
 }
 
+/// Reads the dimension list (each entry followed by `x`) and the element type
+/// of a descriptor body, naming the parameter that could not be read.
+static LogicalResult parseShapeAndElementType(AsmParser &parser,
+                                              bool allowDynamic,
+                                              SmallVectorImpl<int64_t> &shape,
+                                              Type &elementType) {
+  SMLoc shapeLoc = parser.getCurrentLocation();
+  if (parser.parseDimensionList(shape, allowDynamic, /*withTrailingX=*/true))
+    return parser.emitError(shapeLoc, "failed to parse parameter 'shape'");
+  SMLoc typeLoc = parser.getCurrentLocation();
+  if (parser.parseType(elementType))
+    return parser.emitError(typeLoc, "failed to parse parameter 'elementType'");
+  return success();
+}
+
 Type TensorDescType::parse(AsmParser &parser) {
   MLIRContext *context = parser.getContext();
   if (parser.parseLess())
     return {};
 
   SmallVector<int64_t> shape;
-  SMLoc shapeLoc = parser.getCurrentLocation();
-  if (parser.parseDimensionList(shape, /*allowDynamic=*/true,
-                                /*withTrailingX=*/true)) {
-    parser.emitError(shapeLoc, "failed to parse parameter 'shape'");
-    return {};
-  }
-
   Type elementType;
-  SMLoc typeLoc = parser.getCurrentLocation();
-  if (parser.parseType(elementType)) {
-    parser.emitError(typeLoc, "failed to parse parameter 'elementType'");
+  if (failed(parseShapeAndElementType(parser, /*allowDynamic=*/true, shape,
+                                      elementType)))
     return {};
-  }
 
   // The encoding and the layout may come in either order; the last of each
   // kind wins.
@@ -229,19 +235,10 @@ Type MemDescType::parse(AsmParser &parser) {
     return {};
 
   SmallVector<int64_t> shape;
-  SMLoc shapeLoc = parser.getCurrentLocation();
-  if (parser.parseDimensionList(shape, /*allowDynamic=*/false,
-                                /*withTrailingX=*/true)) {
-    parser.emitError(shapeLoc, "failed to parse parameter 'shape'");
-    return {};
-  }
-
   Type elementType;
-  SMLoc typeLoc = parser.getCurrentLocation();
-  if (parser.parseType(elementType)) {
-    parser.emitError(typeLoc, "failed to parse parameter 'elementType'");
+  if (failed(parseShapeAndElementType(parser, /*allowDynamic=*/false, shape,
+                                      elementType)))
     return {};
-  }
 
   MemLayoutAttr layout;
   if (succeeded(parser.parseOptionalComma()) &&
