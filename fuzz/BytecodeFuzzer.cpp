@@ -361,10 +361,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
           &block, &context.get(), UnknownLoc::get(&context.get()));
   if (!module)
     return 0;
-  if (failed(verify(*module))) {
-    kordo_fuzz::printInvalid(*module);
-    return 0;
-  }
-  kordo_fuzz::checkRoundTrips(*module);
+  kordo_fuzz::checkModule(*module);
   return 0;
 }

@@ -220,4 +220,12 @@ void checkRoundTrips(ModuleOp module) {
   }
 }
 
+void checkModule(ModuleOp module) {
+  if (failed(verify(module))) {
+    printInvalid(module);
+    return;
+  }
+  checkRoundTrips(module);
+}
+
 } // namespace kordo_fuzz

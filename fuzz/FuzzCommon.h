@@ -47,6 +47,10 @@ void printInvalid(mlir::ModuleOp module);
 /// that holds an unregistered operation skips the bytecode form.
 void checkRoundTrips(mlir::ModuleOp module);
 
+/// What both targets do with a module they read: print it as a diagnostic
+/// would when it does not verify, check its round trips when it does.
+void checkModule(mlir::ModuleOp module);
+
 /// Reports a finding and stops the process so that libFuzzer records the
 /// input.
 [[noreturn]] void fail(llvm::StringRef what, llvm::StringRef expected,

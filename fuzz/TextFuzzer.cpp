@@ -31,10 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   OwningOpRef<ModuleOp> module = parseSourceFile<ModuleOp>(sourceMgr, config);
   if (!module)
     return 0;
-  if (failed(verify(*module))) {
-    kordo_fuzz::printInvalid(*module);
-    return 0;
-  }
-  kordo_fuzz::checkRoundTrips(*module);
+  kordo_fuzz::checkModule(*module);
   return 0;
 }
