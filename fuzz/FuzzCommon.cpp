@@ -18,6 +18,7 @@
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
 #include "llvm/ADT/DenseSet.h"
+#include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/raw_ostream.h"
@@ -60,6 +61,46 @@ void fail(llvm::StringRef what, llvm::StringRef expected,
     llvm::errs() << "---- actual\n" << actual << "\n";
   llvm::errs().flush();
   std::abort();
+}
+
+static bool isIdentifierChar(char c) {
+  return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
+}
+
+// Skips blanks and line comments, as the lexer does between tokens.
+static llvm::StringRef skipTrivia(llvm::StringRef text) {
+  while (true) {
+    text = text.ltrim();
+    if (!text.starts_with("//"))
+      return text;
+    size_t eol = text.find('\n');
+    text = eol == llvm::StringRef::npos ? llvm::StringRef() : text.drop_front(eol);
+  }
+}
+
+bool mayHoldDenseArrayOfIndex(llvm::StringRef text) {
+  for (size_t pos = text.find("array"); pos != llvm::StringRef::npos;
+       pos = text.find("array", pos + 1)) {
+    // Sigils too: `#array` or `%array` are not the keyword.
+    if (pos > 0 && (isIdentifierChar(text[pos - 1]) ||
+                    llvm::StringRef("#!%@^").contains(text[pos - 1])))
+      continue;
+    llvm::StringRef rest = skipTrivia(text.drop_front(pos + 5));
+    if (!rest.consume_front("<"))
+      continue;
+    rest = skipTrivia(rest);
+    if (rest.consume_front("index") &&
+        (rest.empty() || !isIdentifierChar(rest.front())))
+      return true;
+    // `!name` without a dot is a type alias, which may stand for `index`; a
+    // dotted name is a dialect type, which the parser rejects safely.
+    if (rest.consume_front("!")) {
+      llvm::StringRef name = rest.take_while(isIdentifierChar);
+      if (!name.empty() && !name.contains('.'))
+        return true;
+    }
+  }
+  return false;
 }
 
 void printInvalid(ModuleOp module) {

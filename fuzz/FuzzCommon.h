@@ -51,6 +51,14 @@ void checkRoundTrips(mlir::ModuleOp module);
 /// would when it does not verify, check its round trips when it does.
 void checkModule(mlir::ModuleOp module);
 
+/// Whether `text` may hold a dense array whose element type is `index`,
+/// written directly or through a type alias. The framework's parser and the
+/// attribute's own verifier crash on such an array (a null float type is
+/// dereferenced) before any diagnostic; the text target skips these inputs so
+/// that campaigns do not keep finding that one fault. Errs on the side of
+/// skipping.
+bool mayHoldDenseArrayOfIndex(llvm::StringRef text);
+
 /// Reports a finding and stops the process so that libFuzzer records the
 /// input.
 [[noreturn]] void fail(llvm::StringRef what, llvm::StringRef expected,
