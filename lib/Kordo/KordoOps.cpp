@@ -208,6 +208,9 @@ static void printDescriptorType(OpAsmPrinter &p, Operation *, Type type) {
   p << type;
 }
 
+// The accesses' members that use the helpers below are defined once, for all
+// three, by `Kordo_DescAccessOp` in KordoOps.td.
+
 /// The property dictionary of the descriptor accesses is converted
 /// leniently, as a dictionary handed to an operation state is: keys that name
 /// no property are dropped. The framework's own `prop-dict` parser rejects
@@ -230,24 +233,6 @@ static ParseResult parseLenientProperties(OpAsmParser &parser,
     return failure();
   props.const_offsets = constOffsets;
   return success();
-}
-
-// These hide the framework's strict `prop-dict` parser from the generated
-// parsers.
-ParseResult LoadNdOp::parseProperties(OpAsmParser &parser,
-                                      OperationState &result) {
-  return parseLenientProperties<LoadNdOp>(
-      parser, result.getOrAddProperties<Properties>());
-}
-ParseResult StoreNdOp::parseProperties(OpAsmParser &parser,
-                                       OperationState &result) {
-  return parseLenientProperties<StoreNdOp>(
-      parser, result.getOrAddProperties<Properties>());
-}
-ParseResult PrefetchNdOp::parseProperties(OpAsmParser &parser,
-                                          OperationState &result) {
-  return parseLenientProperties<PrefetchNdOp>(
-      parser, result.getOrAddProperties<Properties>());
 }
 
 /// Prints the properties as the framework's generic printing of them does,
@@ -284,22 +269,6 @@ static void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
     p.printNamedAttribute(entry);
   });
   p << "}>";
-}
-
-void LoadNdOp::printProperties(MLIRContext *ctx, OpAsmPrinter &p,
-                               const Properties &prop,
-                               ArrayRef<StringRef> elidedProps) {
-  printPropertyEntries<LoadNdOp>(ctx, p, prop, elidedProps);
-}
-void StoreNdOp::printProperties(MLIRContext *ctx, OpAsmPrinter &p,
-                                const Properties &prop,
-                                ArrayRef<StringRef> elidedProps) {
-  printPropertyEntries<StoreNdOp>(ctx, p, prop, elidedProps);
-}
-void PrefetchNdOp::printProperties(MLIRContext *ctx, OpAsmPrinter &p,
-                                   const Properties &prop,
-                                   ArrayRef<StringRef> elidedProps) {
-  printPropertyEntries<PrefetchNdOp>(ctx, p, prop, elidedProps);
 }
 
 //===----------------------------------------------------------------------===//
@@ -639,16 +608,6 @@ void LoadNdOp::build(OpBuilder &builder, OperationState &state,
         l2Hint, l3Hint, layout);
 }
 
-SmallVector<OpFoldResult> LoadNdOp::getMixedOffsets() {
-  return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
-}
-
-DistributeLayoutAttr LoadNdOp::getAnchorLayout() { return getLayoutAttr(); }
-
-void LoadNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
-  getProperties().layout = layout;
-}
-
 LogicalResult LoadNdOp::verify() {
   if (failed(verifyOffsetsAndHints(*this, isReadHint)))
     return failure();
@@ -743,16 +702,6 @@ void StoreNdOp::build(OpBuilder &builder, OperationState &state, Value value,
         layout);
 }
 
-SmallVector<OpFoldResult> StoreNdOp::getMixedOffsets() {
-  return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
-}
-
-DistributeLayoutAttr StoreNdOp::getAnchorLayout() { return getLayoutAttr(); }
-
-void StoreNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
-  getProperties().layout = layout;
-}
-
 LogicalResult StoreNdOp::verify() {
   if (failed(verifyOffsetsAndHints(*this, isWriteHint)))
     return failure();
@@ -804,16 +753,6 @@ void PrefetchNdOp::build(OpBuilder &builder, OperationState &state,
   build(builder, state, tdesc, dynamicOffsets,
         builder.getDenseI64ArrayAttr(staticOffsets), l1Hint, l2Hint, l3Hint,
         layout);
-}
-
-SmallVector<OpFoldResult> PrefetchNdOp::getMixedOffsets() {
-  return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
-}
-
-DistributeLayoutAttr PrefetchNdOp::getAnchorLayout() { return getLayoutAttr(); }
-
-void PrefetchNdOp::setAnchorLayout(DistributeLayoutAttr layout) {
-  getProperties().layout = layout;
 }
 
 LogicalResult PrefetchNdOp::verify() {

@@ -69,10 +69,60 @@ def Kordo_CreateNdDescOp : Kordo_Op<"create_nd_tdesc", [
   let hasVerifier = 1;
 }
 
-def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
+// The members the three descriptor accesses share: the mixed offsets, the
+// anchor layout held in `layout`, and the reading and printing of their
+// property dictionary (see KordoOps.cpp).
+class Kordo_DescAccessOp<string mnemonic, list<Trait> traits = []>
+    : Kordo_Op<mnemonic,
+               traits # [DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+  let extraClassDeclaration = [{
+    ::mlir::kordo::TensorDescType getTensorDescType() {
+      return getTensorDesc().getType();
+    }
+    ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Reads the property dictionary leniently; hides the framework's strict
+    /// `prop-dict` parser from the generated parsers (see KordoOps.cpp).
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
+    /// Prints it without building a dictionary (see KordoOps.cpp).
+    static void printProperties(::mlir::MLIRContext *ctx,
+                                ::mlir::OpAsmPrinter &p,
+                                const Properties &prop,
+                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
+  }];
+
+  let extraClassDefinition = [{
+    ::llvm::SmallVector<::mlir::OpFoldResult> $cppClass::getMixedOffsets() {
+      return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
+    }
+
+    ::mlir::kordo::DistributeLayoutAttr $cppClass::getAnchorLayout() {
+      return getLayoutAttr();
+    }
+
+    void $cppClass::setAnchorLayout(::mlir::kordo::DistributeLayoutAttr layout) {
+      getProperties().layout = layout;
+    }
+
+    ::mlir::ParseResult $cppClass::parseProperties(
+        ::mlir::OpAsmParser &parser, ::mlir::OperationState &result) {
+      return parseLenientProperties<$cppClass>(
+          parser, result.getOrAddProperties<Properties>());
+    }
+
+    void $cppClass::printProperties(
+        ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
+        const Properties &prop,
+        ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
+      printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
+    }
+  }];
+}
+
+def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
     AllElementTypesMatch<["value", "TensorDesc"]>,
-    MemoryEffects<[MemRead]>,
-    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+    MemoryEffects<[MemRead]>]> {
   let summary = "Load a block of memory through a tensor descriptor";
   let description = [{
     Reads the block that `TensorDesc` describes, at the given offsets, into a
@@ -126,22 +176,6 @@ def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
                    "::mlir::kordo::DistributeLayoutAttr":$layout)>
   ];
 
-  let extraClassDeclaration = [{
-    ::mlir::kordo::TensorDescType getTensorDescType() {
-      return getTensorDesc().getType();
-    }
-    ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
-
-    /// Reads the property dictionary leniently (see KordoOps.cpp).
-    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
-                                               ::mlir::OperationState &result);
-    /// Prints it without building a dictionary (see KordoOps.cpp).
-    static void printProperties(::mlir::MLIRContext *ctx,
-                                ::mlir::OpAsmPrinter &p,
-                                const Properties &prop,
-                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
-  }];
-
   let assemblyFormat = [{
     $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
     attr-dict `:` custom<DescriptorType>(type($TensorDesc)) `->` type($value)
@@ -149,10 +183,9 @@ def Kordo_LoadNdOp : Kordo_Op<"load_nd", [
   let hasVerifier = 1;
 }
 
-def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
+def Kordo_StoreNdOp : Kordo_DescAccessOp<"store_nd", [
     AllElementTypesMatch<["value", "TensorDesc"]>,
-    MemoryEffects<[MemWrite]>,
-    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+    MemoryEffects<[MemWrite]>]> {
   let summary = "Store a vector into a block of memory through a tensor descriptor";
   let description = [{
     Writes `value` into the block that `TensorDesc` describes, at the given
@@ -181,22 +214,6 @@ def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
                    "::mlir::kordo::DistributeLayoutAttr":$layout)>
   ];
 
-  let extraClassDeclaration = [{
-    ::mlir::kordo::TensorDescType getTensorDescType() {
-      return getTensorDesc().getType();
-    }
-    ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
-
-    /// Reads the property dictionary leniently (see KordoOps.cpp).
-    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
-                                               ::mlir::OperationState &result);
-    /// Prints it without building a dictionary (see KordoOps.cpp).
-    static void printProperties(::mlir::MLIRContext *ctx,
-                                ::mlir::OpAsmPrinter &p,
-                                const Properties &prop,
-                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
-  }];
-
   let assemblyFormat = [{
     $value `,` $TensorDesc `` custom<OffsetList>($offsets, $const_offsets)
     prop-dict attr-dict `:` type($value) `,`
@@ -206,8 +223,7 @@ def Kordo_StoreNdOp : Kordo_Op<"store_nd", [
 }
 
 // No memory-effect interface: the framework assumes any effect.
-def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [
-    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+def Kordo_PrefetchNdOp : Kordo_DescAccessOp<"prefetch_nd"> {
   let summary = "Prefetch a block of memory through a tensor descriptor";
   let description = [{
     Asks for the block that `TensorDesc` describes, at the given offsets, to
@@ -233,22 +249,6 @@ def Kordo_PrefetchNdOp : Kordo_Op<"prefetch_nd", [
                    "::mlir::kordo::CachePolicyAttr":$l3_hint,
                    "::mlir::kordo::DistributeLayoutAttr":$layout)>
   ];
-
-  let extraClassDeclaration = [{
-    ::mlir::kordo::TensorDescType getTensorDescType() {
-      return getTensorDesc().getType();
-    }
-    ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
-
-    /// Reads the property dictionary leniently (see KordoOps.cpp).
-    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
-                                               ::mlir::OperationState &result);
-    /// Prints it without building a dictionary (see KordoOps.cpp).
-    static void printProperties(::mlir::MLIRContext *ctx,
-                                ::mlir::OpAsmPrinter &p,
-                                const Properties &prop,
-                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
-  }];
 
   let assemblyFormat = [{
     $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
