@@ -18,13 +18,6 @@ using namespace mlir::kordo;
 // Shared helpers
 //===----------------------------------------------------------------------===//
 
-/// The shape of a shaped type; any other type counts as one element.
-static SmallVector<int64_t> getShapeOf(Type type) {
-  if (auto shaped = dyn_cast<ShapedType>(type); shaped && shaped.hasRank())
-    return SmallVector<int64_t>(shaped.getShape());
-  return {1};
-}
-
 /// "[8, 16]" for the shape 8x16.
 static std::string makeString(ArrayRef<int64_t> shape) {
   std::string text;
@@ -155,6 +148,26 @@ static LogicalResult verifyOffsetsAndHints(OpTy op,
     return failure();
   return verifyHints(op, op.getL1HintAttr(), op.getL2HintAttr(),
                      op.getL3HintAttr(), isValid);
+}
+
+/// The per-lane form of a load or store: a 1-D value holding fewer than the
+/// block's `total` elements, which must be an even share of them. Nothing
+/// when the value is not of that form. `valueName` starts the message.
+static std::optional<LogicalResult>
+verifyPerLaneShare(Operation *op, TensorDescType tdescTy,
+                   std::optional<int64_t> total, ArrayRef<int64_t> valueShape,
+                   StringRef valueName) {
+  std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
+  if (!total || !valueElems || *valueElems <= 0 || *valueElems >= *total ||
+      valueShape.size() != 1)
+    return std::nullopt;
+  if (tdescTy.getLayoutAttr())
+    return op->emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
+  if (*total % *valueElems == 0)
+    return success();
+  return op->emitOpError()
+         << valueName << " shape " << makeString(valueShape)
+         << " is not a valid distribution for tensor descriptor " << tdescTy;
 }
 
 static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
@@ -624,17 +637,9 @@ LogicalResult LoadNdOp::verify() {
   std::optional<int64_t> total = getStaticNumElements(tdescShape);
   if (total)
     total = arrayLength ? llvm::checkedMul(*total, *arrayLength) : std::nullopt;
-  std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
-  if (total && valueElems && *valueElems > 0 && *valueElems < *total &&
-      valueTy.getRank() == 1) {
-    if (tdescTy.getLayoutAttr())
-      return emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
-    if (*total % *valueElems == 0)
-      return success();
-    return emitOpError("Result shape ")
-           << makeString(valueShape)
-           << " is not a valid distribution for tensor descriptor " << tdescTy;
-  }
+  if (std::optional<LogicalResult> perLane =
+          verifyPerLaneShare(*this, tdescTy, total, valueShape, "Result"))
+    return *perLane;
 
   SmallVector<int64_t> adjusted(tdescShape);
   if (std::optional<ArrayRef<int64_t>> transpose = getTranspose()) {
@@ -711,22 +716,14 @@ LogicalResult StoreNdOp::verify() {
   if (!arrayLength || *arrayLength >= 2)
     return emitOpError("array length is not supported by store_nd.\n");
 
-  SmallVector<int64_t> tdescShape = getShapeOf(tdescTy);
-  SmallVector<int64_t> valueShape = getShapeOf(getValue().getType());
+  ArrayRef<int64_t> tdescShape = tdescTy.getShape();
+  ArrayRef<int64_t> valueShape = getValue().getType().getShape();
 
   // Per-lane form: a 1-D value holding an even share of the elements.
-  std::optional<int64_t> total = getStaticNumElements(tdescShape);
-  std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
-  if (total && valueElems && *valueElems > 0 && *valueElems < *total &&
-      valueShape.size() == 1) {
-    if (tdescTy.getLayoutAttr())
-      return emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
-    if (*total % *valueElems == 0)
-      return success();
-    return emitOpError("Value shape ")
-           << makeString(valueShape)
-           << " is not a valid distribution for tensor descriptor " << tdescTy;
-  }
+  if (std::optional<LogicalResult> perLane =
+          verifyPerLaneShare(*this, tdescTy, getStaticNumElements(tdescShape),
+                             valueShape, "Value"))
+    return *perLane;
 
   if (tdescShape != valueShape)
     return emitOpError("Value shape ")
