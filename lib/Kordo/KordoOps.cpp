@@ -107,14 +107,6 @@ static LogicalResult verifyDynamicEntries(Operation *op, ArrayRef<int64_t> list,
                            << numOperands;
 }
 
-static LogicalResult verifyOffsetEntries(Operation *op,
-                                         ArrayRef<int64_t> constOffsets,
-                                         size_t numOffsets) {
-  return verifyDynamicEntries(op, constOffsets,
-                              "dynamic entries of `const_offsets`", "offsets",
-                              numOffsets);
-}
-
 /// Loads and prefetches accept cached, uncached, streaming and
 /// read_invalidate.
 static bool isReadHint(CachePolicyAttr hint) {
@@ -143,8 +135,9 @@ static LogicalResult verifyHints(Operation *op, CachePolicyAttr l1,
 template <typename OpTy>
 static LogicalResult verifyOffsetsAndHints(OpTy op,
                                            bool (*isValid)(CachePolicyAttr)) {
-  if (failed(verifyOffsetEntries(op, op.getConstOffsets(),
-                                 op.getOffsets().size())))
+  if (failed(verifyDynamicEntries(op, op.getConstOffsets(),
+                                  "dynamic entries of `const_offsets`",
+                                  "offsets", op.getOffsets().size())))
     return failure();
   return verifyHints(op, op.getL1HintAttr(), op.getL2HintAttr(),
                      op.getL3HintAttr(), isValid);
