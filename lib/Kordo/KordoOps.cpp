@@ -110,12 +110,18 @@ static LogicalResult verifyDynamicEntries(Operation *op, ArrayRef<int64_t> list,
 /// Loads and prefetches accept cached, uncached, streaming and
 /// read_invalidate.
 static bool isReadHint(CachePolicyAttr hint) {
-  return static_cast<uint32_t>(hint.getValue()) <= 3;
+  return llvm::is_contained({CachePolicy::CACHED, CachePolicy::UNCACHED,
+                             CachePolicy::STREAMING,
+                             CachePolicy::READ_INVALIDATE},
+                            hint.getValue());
 }
 
 /// Stores accept cached, uncached, write_back and write_through.
 static bool isWriteHint(CachePolicyAttr hint) {
-  return (static_cast<uint32_t>(hint.getValue()) & ~5u) == 0;
+  return llvm::is_contained({CachePolicy::CACHED, CachePolicy::UNCACHED,
+                             CachePolicy::WRITE_BACK,
+                             CachePolicy::WRITE_THROUGH},
+                            hint.getValue());
 }
 
 static LogicalResult verifyHints(Operation *op, CachePolicyAttr l1,
