@@ -18,6 +18,14 @@ using namespace mlir::kordo;
 // Shared helpers
 //===----------------------------------------------------------------------===//
 
+/// The shape of a shaped type; any other type counts as one element. Shared
+/// by the verifiers of the operations whose values may be vectors or scalars.
+static SmallVector<int64_t> getShapeOf(Type type) {
+  if (auto shaped = dyn_cast<ShapedType>(type); shaped && shaped.hasRank())
+    return SmallVector<int64_t>(shaped.getShape());
+  return {1};
+}
+
 /// "[8, 16]" for the shape 8x16.
 static std::string makeString(ArrayRef<int64_t> shape) {
   std::string text;
@@ -715,8 +723,8 @@ LogicalResult StoreNdOp::verify() {
   if (!arrayLength || *arrayLength >= 2)
     return emitOpError("array length is not supported by store_nd.\n");
 
-  ArrayRef<int64_t> tdescShape = tdescTy.getShape();
-  ArrayRef<int64_t> valueShape = getValue().getType().getShape();
+  SmallVector<int64_t> tdescShape = getShapeOf(tdescTy);
+  SmallVector<int64_t> valueShape = getShapeOf(getValue().getType());
 
   // Per-lane form: a 1-D value holding an even share of the elements.
   if (std::optional<LogicalResult> perLane =
