@@ -76,17 +76,14 @@ void KordoDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
   // Their own printers write the bare keyword, which is also what a stripped
   // print of them (inside another attribute or an operation) shows.
-  if (auto memorySpace = dyn_cast<MemorySpaceAttr>(attr)) {
-    printer << MemorySpaceAttr::getMnemonic() << ' ';
-    memorySpace.print(printer);
-    return;
-  }
-  if (auto fenceScope = dyn_cast<FenceScopeAttr>(attr)) {
-    printer << FenceScopeAttr::getMnemonic() << ' ';
-    fenceScope.print(printer);
-    return;
-  }
-  (void)generatedAttributePrinter(attr, printer);
+  llvm::TypeSwitch<Attribute>(attr)
+      .Case<MemorySpaceAttr, FenceScopeAttr>([&](auto enumAttr) {
+        printer << enumAttr.getMnemonic() << ' ';
+        enumAttr.print(printer);
+      })
+      .Default([&](Attribute other) {
+        (void)generatedAttributePrinter(other, printer);
+      });
 }
 
 void KordoDialect::initialize() {
