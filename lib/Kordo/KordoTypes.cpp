@@ -40,15 +40,11 @@ bool BlockTensorDescAttr::hasDefaultsOnly() const {
 // TensorDescType
 //===----------------------------------------------------------------------===//
 
-// Writes the dimensions, each followed by `x`, with `?` for a dynamic one.
+// Writes the dimensions, each followed by `x`, as the parser reads them.
 static void printDims(AsmPrinter &printer, ArrayRef<int64_t> shape) {
-  for (int64_t dim : shape) {
-    if (ShapedType::isDynamic(dim))
-      printer << '?';
-    else
-      printer << dim;
+  printer.printDimensionList(shape);
+  if (!shape.empty())
     printer << 'x';
-  }
 }
 
 /// Reads the dimension list (each entry followed by `x`) and the element type
