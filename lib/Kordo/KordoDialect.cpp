@@ -63,6 +63,7 @@ Type KordoDialect::parseType(DialectAsmParser &parser) const {
       return {};
     return type;
   }
+  // Worded as the generated hook words it, two blanks included.
   parser.emitError(loc) << "unknown  type `" << mnemonic << "` in dialect `"
                         << getNamespace() << "`";
   return {};
