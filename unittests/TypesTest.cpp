@@ -276,6 +276,12 @@ TEST_F(KordoTypes, MemDescCloneKeepsLayout) {
   EXPECT_TRUE(cast<ShapedType>(mdesc).hasRank());
   EXPECT_EQ(mdesc.getNumElements(), 2048);
   EXPECT_EQ(NbarrierType::get(&ctx), type("!kordo.nbarrier"));
+
+  // Only the builder can store a dynamic extent; it prints as `?`.
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  Type(MemDescType::get(&ctx, {ShapedType::kDynamic, 4}, f32, {})).print(os);
+  EXPECT_EQ(text, "!kordo.mem_desc<?x4xf32>");
 }
 
 //===----------------------------------------------------------------------===//

@@ -21,24 +21,31 @@ using namespace mlir::kordo;
 #define GET_TYPEDEF_CLASSES
 #include "Kordo/IR/KordoTypes.cpp.inc"
 
+// The framework hands a hook the whole body of the bracketed form and does
+// not look at what the hook leaves unread, so a body that ends before its
+// text does (`#kordo<memory_space slm x>`, `!kordo<nbarrier x>`) would lose
+// the rest without a word. Reports that rest, naming what was read.
+template <typename SymbolT>
+static bool hasTextAfter(DialectAsmParser &parser, StringRef kind,
+                         SymbolT symbol) {
+  StringRef spec = parser.getFullSymbolSpec();
+  const char *current = parser.getCurrentLocation().getPointer();
+  if (current < spec.begin() || current >= spec.end() ||
+      StringRef(current, spec.end() - current).trim().empty())
+    return false;
+  parser.emitError(parser.getCurrentLocation())
+      << "unexpected text after the " << kind << ' ' << symbol;
+  return true;
+}
+
 Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
                                        Type type) const {
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
   Attribute attr;
   if (generatedAttributeParser(parser, &mnemonic, type, attr).has_value()) {
-    if (!attr)
+    if (!attr || hasTextAfter(parser, "attribute", attr))
       return {};
-    // A body that ends before its text does (`#kordo<memory_space slm x>`)
-    // would otherwise lose the rest without a word.
-    StringRef spec = parser.getFullSymbolSpec();
-    const char *current = parser.getCurrentLocation().getPointer();
-    if (current >= spec.begin() && current < spec.end() &&
-        !StringRef(current, spec.end() - current).trim().empty()) {
-      parser.emitError(parser.getCurrentLocation())
-          << "unexpected text after the attribute " << attr;
-      return {};
-    }
     return attr;
   }
   parser.emitError(loc) << "unknown attribute `" << mnemonic
@@ -46,21 +53,38 @@ Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
   return {};
 }
 
+// Hand-written only to reject text after the body, as for attributes.
+Type KordoDialect::parseType(DialectAsmParser &parser) const {
+  SMLoc loc = parser.getCurrentLocation();
+  StringRef mnemonic;
+  Type type;
+  if (generatedTypeParser(parser, &mnemonic, type).has_value()) {
+    if (!type || hasTextAfter(parser, "type", type))
+      return {};
+    return type;
+  }
+  // Worded as the generated hook words it, two blanks included.
+  parser.emitError(loc) << "unknown  type `" << mnemonic << "` in dialect `"
+                        << getNamespace() << "`";
+  return {};
+}
+
+void KordoDialect::printType(Type type, DialectAsmPrinter &printer) const {
+  (void)generatedTypePrinter(type, printer);
+}
+
 void KordoDialect::printAttribute(Attribute attr,
                                   DialectAsmPrinter &printer) const {
   // Their own printers write the bare keyword, which is also what a stripped
   // print of them (inside another attribute or an operation) shows.
-  if (auto memorySpace = dyn_cast<MemorySpaceAttr>(attr)) {
-    printer << MemorySpaceAttr::getMnemonic() << ' ';
-    memorySpace.print(printer);
-    return;
-  }
-  if (auto fenceScope = dyn_cast<FenceScopeAttr>(attr)) {
-    printer << FenceScopeAttr::getMnemonic() << ' ';
-    fenceScope.print(printer);
-    return;
-  }
-  (void)generatedAttributePrinter(attr, printer);
+  llvm::TypeSwitch<Attribute>(attr)
+      .Case<MemorySpaceAttr, FenceScopeAttr>([&](auto enumAttr) {
+        printer << enumAttr.getMnemonic() << ' ';
+        enumAttr.print(printer);
+      })
+      .Default([&](Attribute other) {
+        (void)generatedAttributePrinter(other, printer);
+      });
 }
 
 void KordoDialect::initialize() {

@@ -40,15 +40,11 @@ bool BlockTensorDescAttr::hasDefaultsOnly() const {
 // TensorDescType
 //===----------------------------------------------------------------------===//
 
-// Writes the dimensions, each followed by `x`, with `?` for a dynamic one.
+// Writes the dimensions, each followed by `x`, as the parser reads them.
 static void printDims(AsmPrinter &printer, ArrayRef<int64_t> shape) {
-  for (int64_t dim : shape) {
-    if (ShapedType::isDynamic(dim))
-      printer << '?';
-    else
-      printer << dim;
+  printer.printDimensionList(shape);
+  if (!shape.empty())
     printer << 'x';
-  }
 }
 
 /// Reads the dimension list (each entry followed by `x`) and the element type
@@ -109,22 +105,6 @@ Type TensorDescType::parse(AsmParser &parser) {
       ArrayRef<int64_t>(shape), elementType, encoding, layout);
 }
 
-// Whether `attr` is the very encoding that `BlockTensorDescAttr::get(ctx)`
-// returns. Attributes are uniqued, so comparing the parameters' values and
-// the array length's type decides it without a uniquer lookup per print.
-static bool isDefaultEncoding(Attribute attr) {
-  auto encoding = dyn_cast<BlockTensorDescAttr>(attr);
-  if (!encoding)
-    return false;
-  MemorySpaceAttr memorySpace = encoding.getMemorySpace();
-  IntegerAttr arrayLength = encoding.getArrayLength();
-  BoolAttr boundaryCheck = encoding.getBoundaryCheck();
-  return memorySpace && memorySpace.getValue() == MemorySpace::Global &&
-         arrayLength && arrayLength.getType().isSignlessInteger(64) &&
-         arrayLength.getValue().isOne() && boundaryCheck &&
-         boundaryCheck.getValue();
-}
-
 void TensorDescType::print(AsmPrinter &printer) const {
   printer << '<';
   printDims(printer, getShape());
@@ -133,7 +113,7 @@ void TensorDescType::print(AsmPrinter &printer) const {
   // default values but another attribute (an i32 array length of 1) would
   // come back as a different type.
   Attribute encoding = getEncoding();
-  if (encoding && !isDefaultEncoding(encoding))
+  if (encoding && encoding != BlockTensorDescAttr::get(getContext()))
     printer << ", " << encoding;
   if (Attribute layout = getLayout())
     printer << ", " << layout;

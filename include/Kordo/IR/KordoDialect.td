@@ -16,11 +16,15 @@ def Kordo_Dialect : Dialect {
     how a tile is divided over subgroups and lanes.
   }];
   let dependentDialects = ["arith::ArithDialect"];
-  let useDefaultTypePrinterParser = 1;
-  // Hand-written: the two enumeration attributes print a bare keyword, and
-  // the blank between it and the mnemonic is written by the dialect.
+  // Hand-written: the parsers reject text left after a bracketed body, and
+  // the two enumeration attributes print a bare keyword, with the blank
+  // between it and the mnemonic written by the dialect.
+  let useDefaultTypePrinterParser = 0;
   let useDefaultAttributePrinterParser = 0;
   let extraClassDeclaration = [{
+    ::mlir::Type parseType(::mlir::DialectAsmParser &parser) const override;
+    void printType(::mlir::Type type,
+                   ::mlir::DialectAsmPrinter &printer) const override;
     ::mlir::Attribute parseAttribute(::mlir::DialectAsmParser &parser,
                                      ::mlir::Type type) const override;
     void printAttribute(::mlir::Attribute attr,

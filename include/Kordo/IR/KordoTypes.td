@@ -78,7 +78,8 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
 def Kordo_Nbarrier : Kordo_Type<"Nbarrier", "nbarrier"> {
   let summary = "A type representing a named barrier.";
   // The type has no parameters; a parser of its own rejects a parameter
-  // list, which the framework would otherwise drop without a word.
+  // list with a message that says so, rather than the dialect's generic
+  // one about text after the body.
   let hasCustomAssemblyFormat = 1;
 }
 

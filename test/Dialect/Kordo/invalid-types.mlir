@@ -155,3 +155,19 @@ func.func @a() attributes {t.a = #kordo.mem_layout<stride [1]>} { return }
 func.func @f(%b: !kordo.nbarrier<16xf32, #tavo.addr_space<3>>) {
   return
 }
+
+// -----
+
+// Text after a complete type body is rejected, not dropped.
+// expected-error@+1 {{unexpected text after the type '!kordo.nbarrier'}}
+func.func @f(%b: !kordo<nbarrier 16>) { return }
+
+// -----
+
+// expected-error@+1 {{unexpected text after the type '!kordo.mem_desc<4xf32>'}}
+func.func @f(%m: !kordo<mem_desc<4xf32> junk>) { return }
+
+// -----
+
+// expected-error@+1 {{unexpected text after the type '!kordo.tensor_desc<8xf32>'}}
+func.func @f(%t: !kordo<tensor_desc<8xf32>, #kordo.block_tdesc_attr<>>) { return }

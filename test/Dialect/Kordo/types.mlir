@@ -87,3 +87,12 @@ func.func @mem_descs(
 func.func @mem_layout_attr() attributes {t.a = #kordo.mem_layout<stride = [64, 1]>} {
   return
 }
+
+// The bracketed form reads the same types; blanks before the closing bracket
+// are not text after the body.
+// CHECK-LABEL: func.func @bracketed
+// CHECK-SAME: !kordo.nbarrier, %{{.*}}: !kordo.mem_desc<4xf32>, %{{.*}}: !kordo.tensor_desc<8xf32>)
+func.func @bracketed(%a: !kordo<nbarrier >, %b: !kordo<mem_desc<4xf32>>,
+                     %c: !kordo<tensor_desc<8xf32>  >) {
+  return
+}
