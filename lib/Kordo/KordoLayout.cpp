@@ -24,14 +24,6 @@ SmallVector<int64_t> widen(DenseI32ArrayAttr array) {
 ArrayRef<int64_t> dimsOf(DenseI64ArrayAttr dims) {
   return dims ? dims.asArrayRef() : ArrayRef<int64_t>();
 }
-
-/// The LayoutAttr at the end of a slice's chain of parents.
-LayoutAttr getRootLayout(SliceAttr slice) {
-  Attribute parent = slice.getParent();
-  while (auto inner = dyn_cast<SliceAttr>(parent))
-    parent = inner.getParent();
-  return cast<LayoutAttr>(parent);
-}
 } // namespace
 
 //===----------------------------------------------------------------------===//
@@ -210,16 +202,21 @@ SliceAttr SliceAttr::flatten() const {
   return SliceAttr::get(ctx, root, DenseI64ArrayAttr::get(ctx, removed));
 }
 
+LayoutAttr SliceAttr::getRootLayout() const {
+  Attribute parent = getParent();
+  while (auto inner = dyn_cast<SliceAttr>(parent))
+    parent = inner.getParent();
+  return cast<LayoutAttr>(parent);
+}
+
+// Removing dims changes no level, so the root answers these.
 bool SliceAttr::isForWorkgroup() const {
-  return bool(getRootLayout(*this).getSgLayout());
+  return getRootLayout().isForWorkgroup();
 }
 bool SliceAttr::isForSubgroup() const {
-  return !getRootLayout(*this).getSgLayout();
+  return getRootLayout().isForSubgroup();
 }
-bool SliceAttr::isForLane() const {
-  LayoutAttr root = getRootLayout(*this);
-  return !root.getSgLayout() && !root.getInstData();
-}
+bool SliceAttr::isForLane() const { return getRootLayout().isForLane(); }
 
 int64_t SliceAttr::getRank() const {
   SliceAttr flat = flatten();
@@ -231,7 +228,7 @@ int64_t SliceAttr::getNumSubgroups() const {
 }
 
 DenseI32ArrayAttr SliceAttr::getOrder() const {
-  return getRootLayout(*this).getOrder();
+  return getRootLayout().getOrder();
 }
 
 namespace {

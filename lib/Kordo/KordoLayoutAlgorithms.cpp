@@ -41,13 +41,6 @@ DenseI32ArrayAttr rebuild(MLIRContext *ctx, ArrayRef<int64_t> values) {
   return DenseI32ArrayAttr::get(ctx, narrowed);
 }
 
-LayoutAttr getRootLayout(SliceAttr slice) {
-  Attribute parent = slice.getParent();
-  while (auto inner = dyn_cast<SliceAttr>(parent))
-    parent = inner.getParent();
-  return cast<LayoutAttr>(parent);
-}
-
 // Entries come from unchecked text: wrap rather than overflow.
 int64_t wrapMul(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint64_t>(a) *
@@ -293,7 +286,7 @@ LayoutAttr::computeStaticDistributedCoords(int64_t id,
 
 FailureOr<SmallVector<Value>>
 SliceAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
-  return getRootLayout(*this).delinearizeId(builder, loc, linearId);
+  return getRootLayout().delinearizeId(builder, loc, linearId);
 }
 
 FailureOr<SmallVector<SmallVector<Value>>>
@@ -1003,7 +996,7 @@ bool LayoutAttr::isCompatibleWith(const DistributeLayoutAttr &other,
 bool SliceAttr::isCompatibleWith(const DistributeLayoutAttr &other,
                                  SmallVector<int64_t> shape, LayoutKind kind) {
   // Ids range over all lanes or subgroups of the root.
-  LayoutAttr root = getRootLayout(*this);
+  LayoutAttr root = getRootLayout();
   return isCompatible(*this, other, shape, kind,
                       wrapProduct(root.getEffectiveLaneLayoutAsInt()),
                       wrapProduct(root.getEffectiveSgLayoutAsInt()));
