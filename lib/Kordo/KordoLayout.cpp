@@ -276,22 +276,25 @@ SmallVector<int64_t> SliceAttr::getEffectiveOrderAsInt() const {
   return result;
 }
 
-DistributeLayoutAttr SliceAttr::dropSgLayoutAndData() const {
-  SliceAttr flat = flatten();
-  DistributeLayoutAttr reduced =
-      cast<LayoutAttr>(flat.getParent()).dropSgLayoutAndData();
+namespace {
+/// The flattened slice with its root replaced by what `drop` leaves of it;
+/// null when nothing is left.
+DistributeLayoutAttr dropRootLevel(SliceAttr slice,
+                                   DistributeLayoutAttr (LayoutAttr::*drop)()
+                                       const) {
+  SliceAttr flat = slice.flatten();
+  DistributeLayoutAttr reduced = (cast<LayoutAttr>(flat.getParent()).*drop)();
   if (!reduced)
     return {};
-  return SliceAttr::get(getContext(), reduced, flat.getDims());
+  return SliceAttr::get(slice.getContext(), reduced, flat.getDims());
 }
+} // namespace
 
+DistributeLayoutAttr SliceAttr::dropSgLayoutAndData() const {
+  return dropRootLevel(*this, &LayoutAttr::dropSgLayoutAndData);
+}
 DistributeLayoutAttr SliceAttr::dropInstData() const {
-  SliceAttr flat = flatten();
-  DistributeLayoutAttr reduced =
-      cast<LayoutAttr>(flat.getParent()).dropInstData();
-  if (!reduced)
-    return {};
-  return SliceAttr::get(getContext(), reduced, flat.getDims());
+  return dropRootLevel(*this, &LayoutAttr::dropInstData);
 }
 
 bool SliceAttr::isEqualTo(const DistributeLayoutAttr &other) const {
