@@ -909,34 +909,34 @@ bool matchesTransposedOrder(ArrayRef<int64_t> a, ArrayRef<int64_t> b,
 }
 
 /// The compatibility test shared by both classes, over the effective arrays
-/// of `self`; `laneCount` and `sgCount` are the numbers of ids to compare.
+/// of `self`; the ids compared are those of every lane or subgroup of
+/// `root`, the layout at the end of `self`'s chain of parents.
 bool isCompatible(DistributeLayoutAttr self, const DistributeLayoutAttr &other,
-                  ArrayRef<int64_t> shape, LayoutKind kind, int64_t laneCount,
-                  int64_t sgCount) {
+                  ArrayRef<int64_t> shape, LayoutKind kind, LayoutAttr root) {
   if (!other)
     return false;
-  bool sameOrder =
-      self.getEffectiveOrderAsInt() == other.getEffectiveOrderAsInt();
   switch (kind) {
   case LayoutKind::InstData:
     return self.getEffectiveInstDataAsInt() ==
            other.getEffectiveInstDataAsInt();
   case LayoutKind::Lane:
-    if (sameOrder &&
-        self.getEffectiveLaneLayoutAsInt() ==
-            other.getEffectiveLaneLayoutAsInt() &&
-        self.getEffectiveLaneDataAsInt() == other.getEffectiveLaneDataAsInt())
+  case LayoutKind::Subgroup: {
+    bool lane = kind == LayoutKind::Lane;
+    auto counts = [&](DistributeLayoutAttr layout) {
+      return lane ? layout.getEffectiveLaneLayoutAsInt()
+                  : layout.getEffectiveSgLayoutAsInt();
+    };
+    auto data = [&](DistributeLayoutAttr layout) {
+      return lane ? layout.getEffectiveLaneDataAsInt()
+                  : layout.getEffectiveSgDataAsInt();
+    };
+    if (self.getEffectiveOrderAsInt() == other.getEffectiveOrderAsInt() &&
+        counts(self) == counts(other) && data(self) == data(other))
       return true;
     return bothDistribute(self, other, shape) &&
-           compareDistributedCoords(self, other, shape, kind, laneCount);
-  case LayoutKind::Subgroup:
-    if (sameOrder &&
-        self.getEffectiveSgLayoutAsInt() ==
-            other.getEffectiveSgLayoutAsInt() &&
-        self.getEffectiveSgDataAsInt() == other.getEffectiveSgDataAsInt())
-      return true;
-    return bothDistribute(self, other, shape) &&
-           compareDistributedCoords(self, other, shape, kind, sgCount);
+           compareDistributedCoords(self, other, shape, kind,
+                                    wrapProduct(counts(root)));
+  }
   }
   return true;
 }
@@ -988,16 +988,11 @@ bool SliceAttr::isTransposeOf(const DistributeLayoutAttr &other,
 bool LayoutAttr::isCompatibleWith(const DistributeLayoutAttr &other,
                                   SmallVector<int64_t> shape,
                                   LayoutKind kind) {
-  return isCompatible(*this, other, shape, kind,
-                      wrapProduct(getEffectiveLaneLayoutAsInt()),
-                      wrapProduct(getEffectiveSgLayoutAsInt()));
+  return isCompatible(*this, other, shape, kind, *this);
 }
 
 bool SliceAttr::isCompatibleWith(const DistributeLayoutAttr &other,
                                  SmallVector<int64_t> shape, LayoutKind kind) {
   // Ids range over all lanes or subgroups of the root.
-  LayoutAttr root = getRootLayout();
-  return isCompatible(*this, other, shape, kind,
-                      wrapProduct(root.getEffectiveLaneLayoutAsInt()),
-                      wrapProduct(root.getEffectiveSgLayoutAsInt()));
+  return isCompatible(*this, other, shape, kind, getRootLayout());
 }
