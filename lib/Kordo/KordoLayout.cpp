@@ -7,6 +7,7 @@
 #include "Kordo/IR/KordoDialect.h"
 
 #include "llvm/ADT/APSInt.h"
+#include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/STLExtras.h"
 
 using namespace mlir;
@@ -169,11 +170,14 @@ LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
                                 DenseI64ArrayAttr dims) {
   if (!dims)
     return emitError() << "expected dims attribute";
-  ArrayRef<int64_t> entries = dims.asArrayRef();
-  for (auto [i, d] : llvm::enumerate(entries)) {
+  // A set of the entries seen so far keeps a long list from costing the
+  // square of its length. It holds them unsigned: the set reserves the two
+  // largest keys of its type, which no non-negative int64 reaches then.
+  llvm::SmallDenseSet<uint64_t, 8> seen;
+  for (int64_t d : dims.asArrayRef()) {
     if (d < 0)
       return emitError() << "invalid dim (" << d << ") in slice attribute.";
-    if (llvm::is_contained(entries.take_front(i), d))
+    if (!seen.insert(static_cast<uint64_t>(d)).second)
       return emitError() << "repeated dim (" << d << ") in slice attribute.";
   }
   return success();
