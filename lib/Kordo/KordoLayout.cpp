@@ -157,8 +157,9 @@ bool LayoutAttr::isSliceOf(const DistributeLayoutAttr &) const {
 }
 
 bool LayoutAttr::isEqualTo(const DistributeLayoutAttr &other) const {
-  // Uniqued: equal parameters mean the very same attribute.
-  return other && isa<LayoutAttr>(other) && Attribute(other) == *this;
+  // Uniqued: equal parameters mean the very same attribute, and neither a
+  // slice nor a null layout is this one.
+  return Attribute(other) == *this;
 }
 
 //===----------------------------------------------------------------------===//
