@@ -273,15 +273,30 @@ static void selectStaticLevel(DistributeLayoutAttr layout, bool workgroup,
   }
 }
 
+/// The integer coordinates of `layout`, whose root is `root` and which lacks
+/// the root dims `removed`: the id is split over all of the root's dims,
+/// and the ids of the removed ones are left out.
+static SmallVector<SmallVector<int64_t>>
+staticCoordinates(DistributeLayoutAttr layout, LayoutAttr root,
+                  ArrayRef<int64_t> removed, int64_t id,
+                  ArrayRef<int64_t> shape) {
+  IntList distribution, subShape;
+  selectStaticLevel(layout, bool(root.getSgLayout()), distribution, subShape,
+                    id);
+  IntList rootCounts = root.getSgLayout() ? widen(root.getSgLayout())
+                                          : widen(root.getLaneLayout());
+  IntList rootIds =
+      delinearizeStatic(id, rootCounts, root.getEffectiveOrderAsInt());
+  if (rootIds.size() != rootCounts.size())
+    return {};
+  IntList ids = KordoDialect::slice(ArrayRef<int64_t>(rootIds), removed);
+  return genStaticCoordinates(ids, distribution, subShape, shape);
+}
+
 SmallVector<SmallVector<int64_t>>
 LayoutAttr::computeStaticDistributedCoords(int64_t id,
                                            ArrayRef<int64_t> shape) {
-  IntList distribution, subShape;
-  selectStaticLevel(*this, bool(getSgLayout()), distribution, subShape, id);
-  IntList ids = delinearizeStatic(id, distribution, getEffectiveOrderAsInt());
-  if (ids.size() != distribution.size())
-    return {};
-  return genStaticCoordinates(ids, distribution, subShape, shape);
+  return staticCoordinates(*this, *this, {}, id, shape);
 }
 
 FailureOr<SmallVector<Value>>
@@ -327,19 +342,8 @@ SmallVector<SmallVector<int64_t>>
 SliceAttr::computeStaticDistributedCoords(int64_t id,
                                           ArrayRef<int64_t> shape) {
   SliceAttr flat = flatten();
-  auto root = cast<LayoutAttr>(flat.getParent());
-  IntList distribution, subShape;
-  selectStaticLevel(*this, bool(root.getSgLayout()), distribution, subShape,
-                    id);
-  IntList rootCounts = root.getSgLayout() ? widen(root.getSgLayout())
-                                          : widen(root.getLaneLayout());
-  IntList rootIds =
-      delinearizeStatic(id, rootCounts, root.getEffectiveOrderAsInt());
-  if (rootIds.size() != rootCounts.size())
-    return {};
-  IntList ids = KordoDialect::slice(ArrayRef<int64_t>(rootIds),
-                                    flat.getDims().asArrayRef());
-  return genStaticCoordinates(ids, distribution, subShape, shape);
+  return staticCoordinates(*this, cast<LayoutAttr>(flat.getParent()),
+                           flat.getDims().asArrayRef(), id, shape);
 }
 
 //===----------------------------------------------------------------------===//
