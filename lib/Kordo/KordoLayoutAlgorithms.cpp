@@ -80,6 +80,17 @@ bool isPermutationOfRank(ArrayRef<int64_t> order, size_t rank) {
 bool allPositive(ArrayRef<int64_t> values) {
   return llvm::all_of(values, [](int64_t v) { return v > 0; });
 }
+
+/// The effective counts of the subgroup level, or else of the lane level.
+IntList levelCounts(DistributeLayoutAttr layout, bool subgroups) {
+  return subgroups ? layout.getEffectiveSgLayoutAsInt()
+                   : layout.getEffectiveLaneLayoutAsInt();
+}
+/// The effective data sizes of the same level.
+IntList levelData(DistributeLayoutAttr layout, bool subgroups) {
+  return subgroups ? layout.getEffectiveSgDataAsInt()
+                   : layout.getEffectiveLaneDataAsInt();
+}
 } // namespace
 
 //===----------------------------------------------------------------------===//
@@ -233,10 +244,8 @@ FailureOr<SmallVector<SmallVector<Value>>>
 LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
                                      Value id, ArrayRef<int64_t> shape) {
   bool workgroup = bool(getSgLayout());
-  IntList distribution = workgroup ? getEffectiveSgLayoutAsInt()
-                                   : getEffectiveLaneLayoutAsInt();
-  IntList subShape =
-      workgroup ? getEffectiveSgDataAsInt() : getEffectiveLaneDataAsInt();
+  IntList distribution = levelCounts(*this, workgroup);
+  IntList subShape = levelData(*this, workgroup);
   // Everything is checked before the first operation is created.
   IntList counts, order;
   if (failed(getDelinearization(*this, counts, order)) || !allPositive(counts))
@@ -259,16 +268,13 @@ LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
 static void selectStaticLevel(DistributeLayoutAttr layout, bool workgroup,
                               IntList &distribution, IntList &subShape,
                               int64_t &id) {
-  if (workgroup) {
-    distribution = layout.getEffectiveSgLayoutAsInt();
-    subShape = layout.getEffectiveSgDataAsInt();
+  distribution = levelCounts(layout, workgroup);
+  subShape = levelData(layout, workgroup);
+  if (workgroup)
     return;
-  }
   IntList inst = layout.getEffectiveInstDataAsInt();
-  distribution = layout.getEffectiveLaneLayoutAsInt();
-  subShape = layout.getEffectiveLaneDataAsInt();
   if (!inst.empty()) {
-    subShape = inst;
+    subShape = std::move(inst);
     id = 0;
   }
 }
@@ -310,10 +316,8 @@ SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
   SliceAttr flat = flatten();
   auto root = cast<LayoutAttr>(flat.getParent());
   bool workgroup = bool(root.getSgLayout());
-  IntList distribution = workgroup ? getEffectiveSgLayoutAsInt()
-                                   : getEffectiveLaneLayoutAsInt();
-  IntList subShape =
-      workgroup ? getEffectiveSgDataAsInt() : getEffectiveLaneDataAsInt();
+  IntList distribution = levelCounts(*this, workgroup);
+  IntList subShape = levelData(*this, workgroup);
   if (subShape.empty())
     return failure();
   IntList counts, order;
@@ -925,21 +929,14 @@ bool isCompatible(DistributeLayoutAttr self, const DistributeLayoutAttr &other,
            other.getEffectiveInstDataAsInt();
   case LayoutKind::Lane:
   case LayoutKind::Subgroup: {
-    bool lane = kind == LayoutKind::Lane;
-    auto counts = [&](DistributeLayoutAttr layout) {
-      return lane ? layout.getEffectiveLaneLayoutAsInt()
-                  : layout.getEffectiveSgLayoutAsInt();
-    };
-    auto data = [&](DistributeLayoutAttr layout) {
-      return lane ? layout.getEffectiveLaneDataAsInt()
-                  : layout.getEffectiveSgDataAsInt();
-    };
+    bool subgroups = kind == LayoutKind::Subgroup;
     if (self.getEffectiveOrderAsInt() == other.getEffectiveOrderAsInt() &&
-        counts(self) == counts(other) && data(self) == data(other))
+        levelCounts(self, subgroups) == levelCounts(other, subgroups) &&
+        levelData(self, subgroups) == levelData(other, subgroups))
       return true;
     return bothDistribute(self, other, shape) &&
            compareDistributedCoords(self, other, shape, kind,
-                                    wrapProduct(counts(root)));
+                                    wrapProduct(levelCounts(root, subgroups)));
   }
   }
   return true;
@@ -957,23 +954,19 @@ bool LayoutAttr::isTransposeOf(const DistributeLayoutAttr &other,
       !isPermutationOfRank(permutation, static_cast<size_t>(rank)))
     return false;
   switch (kind) {
-  case LayoutKind::Lane:
-    return matchesPermuted(getEffectiveLaneLayoutAsInt(),
-                           other.getEffectiveLaneLayoutAsInt(), permutation) &&
-           matchesPermuted(getEffectiveLaneDataAsInt(),
-                           other.getEffectiveLaneDataAsInt(), permutation) &&
-           matchesTransposedOrder(getEffectiveOrderAsInt(),
-                                  other.getEffectiveOrderAsInt(), permutation);
   case LayoutKind::InstData:
     return matchesPermuted(getEffectiveInstDataAsInt(),
                            other.getEffectiveInstDataAsInt(), permutation);
-  case LayoutKind::Subgroup:
-    return matchesPermuted(getEffectiveSgLayoutAsInt(),
-                           other.getEffectiveSgLayoutAsInt(), permutation) &&
-           matchesPermuted(getEffectiveSgDataAsInt(),
-                           other.getEffectiveSgDataAsInt(), permutation) &&
+  case LayoutKind::Lane:
+  case LayoutKind::Subgroup: {
+    bool subgroups = kind == LayoutKind::Subgroup;
+    return matchesPermuted(levelCounts(*this, subgroups),
+                           levelCounts(other, subgroups), permutation) &&
+           matchesPermuted(levelData(*this, subgroups),
+                           levelData(other, subgroups), permutation) &&
            matchesTransposedOrder(getEffectiveOrderAsInt(),
                                   other.getEffectiveOrderAsInt(), permutation);
+  }
   }
   return false;
 }
