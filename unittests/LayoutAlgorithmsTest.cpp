@@ -210,6 +210,13 @@ std::string list(const Vec &v) {
   return s + "]";
 }
 
+/// The parameters of one distribution level: subgroups or lanes.
+std::string levelText(bool workgroup, const Vec &counts, const Vec &data) {
+  return workgroup
+             ? "sg_layout = " + list(counts) + ", sg_data = " + list(data)
+             : "lane_layout = " + list(counts) + ", lane_data = " + list(data);
+}
+
 TEST_F(LayoutAlgorithmsTest, StaticCoordinatesMatchABruteForceModel) {
   std::mt19937 rng(20261221);
   auto pick = [&](int64_t lo, int64_t hi) {
@@ -232,10 +239,7 @@ TEST_F(LayoutAlgorithmsTest, StaticCoordinatesMatchABruteForceModel) {
       std::shuffle(order.begin(), order.end(), rng);
     else
       std::reverse(order.begin(), order.end());
-    std::string text = workgroup ? "sg_layout = " + list(counts) +
-                                       ", sg_data = " + list(data)
-                                 : "lane_layout = " + list(counts) +
-                                       ", lane_data = " + list(data);
+    std::string text = levelText(workgroup, counts, data);
     if (explicitOrder)
       text += ", order = " + list(order);
     text = "#kordo.layout<" + text + ">";
@@ -1061,10 +1065,7 @@ TEST_F(LayoutAlgorithmsTest, TransposeKeepsEveryOwner) {
     std::shuffle(perm.begin(), perm.end(), rng);
     bool explicitOrder = pick(0, 1);
     std::shuffle(order.begin(), order.end(), rng);
-    std::string text = workgroup ? "sg_layout = " + list(counts) +
-                                       ", sg_data = " + list(data)
-                                 : "lane_layout = " + list(counts) +
-                                       ", lane_data = " + list(data);
+    std::string text = levelText(workgroup, counts, data);
     if (explicitOrder)
       text += ", order = " + list(order);
     DistributeLayoutAttr original = layout(text);

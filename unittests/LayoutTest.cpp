@@ -614,6 +614,8 @@ TEST_F(LayoutTest, EqualityAndSliceOf) {
   EXPECT_TRUE(s01.isEqualTo(s10));
   EXPECT_TRUE(s1of1.isEqualTo(s01));
   EXPECT_FALSE(s1.isEqualTo(s01));
+  EXPECT_FALSE(l.isEqualTo(DistributeLayoutAttr()));
+  EXPECT_FALSE(s1.isEqualTo(DistributeLayoutAttr()));
 
   EXPECT_FALSE(l.isSliceOf(s1));
   EXPECT_FALSE(l.isSliceOf(l));

@@ -7,6 +7,7 @@
 #include "Kordo/IR/KordoDialect.h"
 
 #include "llvm/ADT/APSInt.h"
+#include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/STLExtras.h"
 
 using namespace mlir;
@@ -23,14 +24,6 @@ SmallVector<int64_t> widen(DenseI32ArrayAttr array) {
 
 ArrayRef<int64_t> dimsOf(DenseI64ArrayAttr dims) {
   return dims ? dims.asArrayRef() : ArrayRef<int64_t>();
-}
-
-/// The LayoutAttr at the end of a slice's chain of parents.
-LayoutAttr getRootLayout(SliceAttr slice) {
-  Attribute parent = slice.getParent();
-  while (auto inner = dyn_cast<SliceAttr>(parent))
-    parent = inner.getParent();
-  return cast<LayoutAttr>(parent);
 }
 } // namespace
 
@@ -164,8 +157,9 @@ bool LayoutAttr::isSliceOf(const DistributeLayoutAttr &) const {
 }
 
 bool LayoutAttr::isEqualTo(const DistributeLayoutAttr &other) const {
-  // Uniqued: equal parameters mean the very same attribute.
-  return other && isa<LayoutAttr>(other) && Attribute(other) == *this;
+  // Uniqued: equal parameters mean the very same attribute, and neither a
+  // slice nor a null layout is this one.
+  return Attribute(other) == *this;
 }
 
 //===----------------------------------------------------------------------===//
@@ -177,11 +171,14 @@ LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
                                 DenseI64ArrayAttr dims) {
   if (!dims)
     return emitError() << "expected dims attribute";
-  ArrayRef<int64_t> entries = dims.asArrayRef();
-  for (auto [i, d] : llvm::enumerate(entries)) {
+  // A set of the entries seen so far keeps a long list from costing the
+  // square of its length. It holds them unsigned: the set reserves the two
+  // largest keys of its type, which no non-negative int64 reaches then.
+  llvm::SmallDenseSet<uint64_t, 8> seen;
+  for (int64_t d : dims.asArrayRef()) {
     if (d < 0)
       return emitError() << "invalid dim (" << d << ") in slice attribute.";
-    if (llvm::is_contained(entries.take_front(i), d))
+    if (!seen.insert(static_cast<uint64_t>(d)).second)
       return emitError() << "repeated dim (" << d << ") in slice attribute.";
   }
   return success();
@@ -210,16 +207,21 @@ SliceAttr SliceAttr::flatten() const {
   return SliceAttr::get(ctx, root, DenseI64ArrayAttr::get(ctx, removed));
 }
 
+LayoutAttr SliceAttr::getRootLayout() const {
+  Attribute parent = getParent();
+  while (auto inner = dyn_cast<SliceAttr>(parent))
+    parent = inner.getParent();
+  return cast<LayoutAttr>(parent);
+}
+
+// Removing dims changes no level, so the root answers these.
 bool SliceAttr::isForWorkgroup() const {
-  return bool(getRootLayout(*this).getSgLayout());
+  return getRootLayout().isForWorkgroup();
 }
 bool SliceAttr::isForSubgroup() const {
-  return !getRootLayout(*this).getSgLayout();
+  return getRootLayout().isForSubgroup();
 }
-bool SliceAttr::isForLane() const {
-  LayoutAttr root = getRootLayout(*this);
-  return !root.getSgLayout() && !root.getInstData();
-}
+bool SliceAttr::isForLane() const { return getRootLayout().isForLane(); }
 
 int64_t SliceAttr::getRank() const {
   SliceAttr flat = flatten();
@@ -231,7 +233,7 @@ int64_t SliceAttr::getNumSubgroups() const {
 }
 
 DenseI32ArrayAttr SliceAttr::getOrder() const {
-  return getRootLayout(*this).getOrder();
+  return getRootLayout().getOrder();
 }
 
 namespace {
@@ -279,22 +281,25 @@ SmallVector<int64_t> SliceAttr::getEffectiveOrderAsInt() const {
   return result;
 }
 
-DistributeLayoutAttr SliceAttr::dropSgLayoutAndData() const {
-  SliceAttr flat = flatten();
-  DistributeLayoutAttr reduced =
-      cast<LayoutAttr>(flat.getParent()).dropSgLayoutAndData();
+namespace {
+/// The flattened slice with its root replaced by what `drop` leaves of it;
+/// null when nothing is left.
+DistributeLayoutAttr dropRootLevel(SliceAttr slice,
+                                   DistributeLayoutAttr (LayoutAttr::*drop)()
+                                       const) {
+  SliceAttr flat = slice.flatten();
+  DistributeLayoutAttr reduced = (cast<LayoutAttr>(flat.getParent()).*drop)();
   if (!reduced)
     return {};
-  return SliceAttr::get(getContext(), reduced, flat.getDims());
+  return SliceAttr::get(slice.getContext(), reduced, flat.getDims());
 }
+} // namespace
 
+DistributeLayoutAttr SliceAttr::dropSgLayoutAndData() const {
+  return dropRootLevel(*this, &LayoutAttr::dropSgLayoutAndData);
+}
 DistributeLayoutAttr SliceAttr::dropInstData() const {
-  SliceAttr flat = flatten();
-  DistributeLayoutAttr reduced =
-      cast<LayoutAttr>(flat.getParent()).dropInstData();
-  if (!reduced)
-    return {};
-  return SliceAttr::get(getContext(), reduced, flat.getDims());
+  return dropRootLevel(*this, &LayoutAttr::dropInstData);
 }
 
 bool SliceAttr::isEqualTo(const DistributeLayoutAttr &other) const {

@@ -41,13 +41,6 @@ DenseI32ArrayAttr rebuild(MLIRContext *ctx, ArrayRef<int64_t> values) {
   return DenseI32ArrayAttr::get(ctx, narrowed);
 }
 
-LayoutAttr getRootLayout(SliceAttr slice) {
-  Attribute parent = slice.getParent();
-  while (auto inner = dyn_cast<SliceAttr>(parent))
-    parent = inner.getParent();
-  return cast<LayoutAttr>(parent);
-}
-
 // Entries come from unchecked text: wrap rather than overflow.
 int64_t wrapMul(int64_t a, int64_t b) {
   return static_cast<int64_t>(static_cast<uint64_t>(a) *
@@ -86,6 +79,17 @@ bool isPermutationOfRank(ArrayRef<int64_t> order, size_t rank) {
 
 bool allPositive(ArrayRef<int64_t> values) {
   return llvm::all_of(values, [](int64_t v) { return v > 0; });
+}
+
+/// The effective counts of the subgroup level, or else of the lane level.
+IntList levelCounts(DistributeLayoutAttr layout, bool subgroups) {
+  return subgroups ? layout.getEffectiveSgLayoutAsInt()
+                   : layout.getEffectiveLaneLayoutAsInt();
+}
+/// The effective data sizes of the same level.
+IntList levelData(DistributeLayoutAttr layout, bool subgroups) {
+  return subgroups ? layout.getEffectiveSgDataAsInt()
+                   : layout.getEffectiveLaneDataAsInt();
 }
 } // namespace
 
@@ -240,10 +244,8 @@ FailureOr<SmallVector<SmallVector<Value>>>
 LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
                                      Value id, ArrayRef<int64_t> shape) {
   bool workgroup = bool(getSgLayout());
-  IntList distribution = workgroup ? getEffectiveSgLayoutAsInt()
-                                   : getEffectiveLaneLayoutAsInt();
-  IntList subShape =
-      workgroup ? getEffectiveSgDataAsInt() : getEffectiveLaneDataAsInt();
+  IntList distribution = levelCounts(*this, workgroup);
+  IntList subShape = levelData(*this, workgroup);
   // Everything is checked before the first operation is created.
   IntList counts, order;
   if (failed(getDelinearization(*this, counts, order)) || !allPositive(counts))
@@ -266,34 +268,46 @@ LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
 static void selectStaticLevel(DistributeLayoutAttr layout, bool workgroup,
                               IntList &distribution, IntList &subShape,
                               int64_t &id) {
-  if (workgroup) {
-    distribution = layout.getEffectiveSgLayoutAsInt();
-    subShape = layout.getEffectiveSgDataAsInt();
+  distribution = levelCounts(layout, workgroup);
+  subShape = levelData(layout, workgroup);
+  if (workgroup)
     return;
-  }
   IntList inst = layout.getEffectiveInstDataAsInt();
-  distribution = layout.getEffectiveLaneLayoutAsInt();
-  subShape = layout.getEffectiveLaneDataAsInt();
   if (!inst.empty()) {
-    subShape = inst;
+    subShape = std::move(inst);
     id = 0;
   }
+}
+
+/// The integer coordinates of `layout`, whose root is `root` and which lacks
+/// the root dims `removed`: the id is split over all of the root's dims,
+/// and the ids of the removed ones are left out.
+static SmallVector<SmallVector<int64_t>>
+staticCoordinates(DistributeLayoutAttr layout, LayoutAttr root,
+                  ArrayRef<int64_t> removed, int64_t id,
+                  ArrayRef<int64_t> shape) {
+  IntList distribution, subShape;
+  selectStaticLevel(layout, bool(root.getSgLayout()), distribution, subShape,
+                    id);
+  IntList rootCounts = root.getSgLayout() ? widen(root.getSgLayout())
+                                          : widen(root.getLaneLayout());
+  IntList rootIds =
+      delinearizeStatic(id, rootCounts, root.getEffectiveOrderAsInt());
+  if (rootIds.size() != rootCounts.size())
+    return {};
+  IntList ids = KordoDialect::slice(ArrayRef<int64_t>(rootIds), removed);
+  return genStaticCoordinates(ids, distribution, subShape, shape);
 }
 
 SmallVector<SmallVector<int64_t>>
 LayoutAttr::computeStaticDistributedCoords(int64_t id,
                                            ArrayRef<int64_t> shape) {
-  IntList distribution, subShape;
-  selectStaticLevel(*this, bool(getSgLayout()), distribution, subShape, id);
-  IntList ids = delinearizeStatic(id, distribution, getEffectiveOrderAsInt());
-  if (ids.size() != distribution.size())
-    return {};
-  return genStaticCoordinates(ids, distribution, subShape, shape);
+  return staticCoordinates(*this, *this, {}, id, shape);
 }
 
 FailureOr<SmallVector<Value>>
 SliceAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
-  return getRootLayout(*this).delinearizeId(builder, loc, linearId);
+  return getRootLayout().delinearizeId(builder, loc, linearId);
 }
 
 FailureOr<SmallVector<SmallVector<Value>>>
@@ -302,10 +316,8 @@ SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
   SliceAttr flat = flatten();
   auto root = cast<LayoutAttr>(flat.getParent());
   bool workgroup = bool(root.getSgLayout());
-  IntList distribution = workgroup ? getEffectiveSgLayoutAsInt()
-                                   : getEffectiveLaneLayoutAsInt();
-  IntList subShape =
-      workgroup ? getEffectiveSgDataAsInt() : getEffectiveLaneDataAsInt();
+  IntList distribution = levelCounts(*this, workgroup);
+  IntList subShape = levelData(*this, workgroup);
   if (subShape.empty())
     return failure();
   IntList counts, order;
@@ -334,19 +346,8 @@ SmallVector<SmallVector<int64_t>>
 SliceAttr::computeStaticDistributedCoords(int64_t id,
                                           ArrayRef<int64_t> shape) {
   SliceAttr flat = flatten();
-  auto root = cast<LayoutAttr>(flat.getParent());
-  IntList distribution, subShape;
-  selectStaticLevel(*this, bool(root.getSgLayout()), distribution, subShape,
-                    id);
-  IntList rootCounts = root.getSgLayout() ? widen(root.getSgLayout())
-                                          : widen(root.getLaneLayout());
-  IntList rootIds =
-      delinearizeStatic(id, rootCounts, root.getEffectiveOrderAsInt());
-  if (rootIds.size() != rootCounts.size())
-    return {};
-  IntList ids = KordoDialect::slice(ArrayRef<int64_t>(rootIds),
-                                    flat.getDims().asArrayRef());
-  return genStaticCoordinates(ids, distribution, subShape, shape);
+  return staticCoordinates(*this, cast<LayoutAttr>(flat.getParent()),
+                           flat.getDims().asArrayRef(), id, shape);
 }
 
 //===----------------------------------------------------------------------===//
@@ -916,34 +917,27 @@ bool matchesTransposedOrder(ArrayRef<int64_t> a, ArrayRef<int64_t> b,
 }
 
 /// The compatibility test shared by both classes, over the effective arrays
-/// of `self`; `laneCount` and `sgCount` are the numbers of ids to compare.
+/// of `self`; the ids compared are those of every lane or subgroup of
+/// `root`, the layout at the end of `self`'s chain of parents.
 bool isCompatible(DistributeLayoutAttr self, const DistributeLayoutAttr &other,
-                  ArrayRef<int64_t> shape, LayoutKind kind, int64_t laneCount,
-                  int64_t sgCount) {
+                  ArrayRef<int64_t> shape, LayoutKind kind, LayoutAttr root) {
   if (!other)
     return false;
-  bool sameOrder =
-      self.getEffectiveOrderAsInt() == other.getEffectiveOrderAsInt();
   switch (kind) {
   case LayoutKind::InstData:
     return self.getEffectiveInstDataAsInt() ==
            other.getEffectiveInstDataAsInt();
   case LayoutKind::Lane:
-    if (sameOrder &&
-        self.getEffectiveLaneLayoutAsInt() ==
-            other.getEffectiveLaneLayoutAsInt() &&
-        self.getEffectiveLaneDataAsInt() == other.getEffectiveLaneDataAsInt())
+  case LayoutKind::Subgroup: {
+    bool subgroups = kind == LayoutKind::Subgroup;
+    if (self.getEffectiveOrderAsInt() == other.getEffectiveOrderAsInt() &&
+        levelCounts(self, subgroups) == levelCounts(other, subgroups) &&
+        levelData(self, subgroups) == levelData(other, subgroups))
       return true;
     return bothDistribute(self, other, shape) &&
-           compareDistributedCoords(self, other, shape, kind, laneCount);
-  case LayoutKind::Subgroup:
-    if (sameOrder &&
-        self.getEffectiveSgLayoutAsInt() ==
-            other.getEffectiveSgLayoutAsInt() &&
-        self.getEffectiveSgDataAsInt() == other.getEffectiveSgDataAsInt())
-      return true;
-    return bothDistribute(self, other, shape) &&
-           compareDistributedCoords(self, other, shape, kind, sgCount);
+           compareDistributedCoords(self, other, shape, kind,
+                                    wrapProduct(levelCounts(root, subgroups)));
+  }
   }
   return true;
 }
@@ -960,23 +954,19 @@ bool LayoutAttr::isTransposeOf(const DistributeLayoutAttr &other,
       !isPermutationOfRank(permutation, static_cast<size_t>(rank)))
     return false;
   switch (kind) {
-  case LayoutKind::Lane:
-    return matchesPermuted(getEffectiveLaneLayoutAsInt(),
-                           other.getEffectiveLaneLayoutAsInt(), permutation) &&
-           matchesPermuted(getEffectiveLaneDataAsInt(),
-                           other.getEffectiveLaneDataAsInt(), permutation) &&
-           matchesTransposedOrder(getEffectiveOrderAsInt(),
-                                  other.getEffectiveOrderAsInt(), permutation);
   case LayoutKind::InstData:
     return matchesPermuted(getEffectiveInstDataAsInt(),
                            other.getEffectiveInstDataAsInt(), permutation);
-  case LayoutKind::Subgroup:
-    return matchesPermuted(getEffectiveSgLayoutAsInt(),
-                           other.getEffectiveSgLayoutAsInt(), permutation) &&
-           matchesPermuted(getEffectiveSgDataAsInt(),
-                           other.getEffectiveSgDataAsInt(), permutation) &&
+  case LayoutKind::Lane:
+  case LayoutKind::Subgroup: {
+    bool subgroups = kind == LayoutKind::Subgroup;
+    return matchesPermuted(levelCounts(*this, subgroups),
+                           levelCounts(other, subgroups), permutation) &&
+           matchesPermuted(levelData(*this, subgroups),
+                           levelData(other, subgroups), permutation) &&
            matchesTransposedOrder(getEffectiveOrderAsInt(),
                                   other.getEffectiveOrderAsInt(), permutation);
+  }
   }
   return false;
 }
@@ -995,16 +985,11 @@ bool SliceAttr::isTransposeOf(const DistributeLayoutAttr &other,
 bool LayoutAttr::isCompatibleWith(const DistributeLayoutAttr &other,
                                   SmallVector<int64_t> shape,
                                   LayoutKind kind) {
-  return isCompatible(*this, other, shape, kind,
-                      wrapProduct(getEffectiveLaneLayoutAsInt()),
-                      wrapProduct(getEffectiveSgLayoutAsInt()));
+  return isCompatible(*this, other, shape, kind, *this);
 }
 
 bool SliceAttr::isCompatibleWith(const DistributeLayoutAttr &other,
                                  SmallVector<int64_t> shape, LayoutKind kind) {
   // Ids range over all lanes or subgroups of the root.
-  LayoutAttr root = getRootLayout(*this);
-  return isCompatible(*this, other, shape, kind,
-                      wrapProduct(root.getEffectiveLaneLayoutAsInt()),
-                      wrapProduct(root.getEffectiveSgLayoutAsInt()));
+  return isCompatible(*this, other, shape, kind, getRootLayout());
 }

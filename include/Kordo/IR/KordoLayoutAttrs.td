@@ -122,6 +122,8 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
     /// The equivalent slice whose parent is the root layout and whose dims
     /// are all root dimensions removed by the chain, ascending.
     SliceAttr flatten() const;
+    /// The LayoutAttr at the end of the chain of parents.
+    LayoutAttr getRootLayout() const;
     DenseI32ArrayAttr getOrder() const;
     /// The slice with the first occurrence of each of `dims` removed from
     /// its own dims.

@@ -140,6 +140,12 @@ func.func @a() attributes {t.a = #kordo.slice<#kordo.layout<inst_data = [8, 16]>
 
 // -----
 
+// The largest dims are told apart like any other.
+// expected-error@+1 {{repeated dim (9223372036854775807) in slice attribute.}}
+func.func @a() attributes {t.a = #kordo.slice<#kordo.layout<inst_data = [8, 16]>, dims = [9223372036854775807, 9223372036854775806, 9223372036854775807]>} { return }
+
+// -----
+
 // Entries are examined in order, each for its sign first.
 // expected-error@+1 {{invalid dim (-2) in slice attribute.}}
 func.func @a() attributes {t.a = #kordo.slice<#kordo.layout<inst_data = [8, 16]>, dims = [1, -2, 1]>} { return }
