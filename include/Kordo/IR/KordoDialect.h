@@ -18,6 +18,9 @@
 #include "mlir/IR/TypeUtilities.h"
 #include "mlir/Interfaces/SideEffectInterfaces.h"
 #include "mlir/Interfaces/ViewLikeInterface.h"
+#include "llvm/ADT/SmallBitVector.h"
+
+#include <type_traits>
 
 #include "Kordo/IR/KordoDialect.h.inc"
 #include "Kordo/IR/KordoEnums.h.inc"

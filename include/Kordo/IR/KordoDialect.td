@@ -34,13 +34,23 @@ def Kordo_Dialect : Dialect {
     static bool isSharedMemory(const MemRefType &memrefTy);
 
     /// The entries of `values` whose positions do not occur in `dims`, in
-    /// their order.
+    /// their order. Dims outside the positions are ignored. Linear in both
+    /// lists: verifiers call this on lists as long as the text makes them.
     template <typename T, typename U>
     static ::llvm::SmallVector<T> slice(::llvm::ArrayRef<T> values,
                                         ::llvm::ArrayRef<U> dims) {
+      static_assert(std::is_integral_v<U>, "dims are positions");
+      ::llvm::SmallBitVector removed(values.size());
+      for (U dim : dims) {
+        if constexpr (std::is_signed_v<U>)
+          if (dim < 0)
+            continue;
+        if (static_cast<std::make_unsigned_t<U>>(dim) < values.size())
+          removed.set(static_cast<size_t>(dim));
+      }
       ::llvm::SmallVector<T> result;
       for (auto [i, v] : ::llvm::enumerate(values))
-        if (!::llvm::is_contained(dims, static_cast<U>(i)))
+        if (!removed.test(i))
           result.push_back(v);
       return result;
     }
