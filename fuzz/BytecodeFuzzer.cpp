@@ -268,18 +268,22 @@ bool mutateTextualEntry(Framing &framing, size_t room, std::minstd_rand &rng) {
   uint64_t offset = 0;
   for (EntryTable::Group &group : table.groups) {
     for (size_t i = 0; i < group.sizes.size(); ++i) {
+      // Sizes come from the input: compared this way round, a sum of them
+      // cannot wrap around to an offset inside the section.
+      uint64_t size = group.sizes[i];
+      if (size > entries->data.size() - offset)
+        return false;
       // Only the entries of dialects other than the builtin one start with a
       // sigil. A builtin type built from a mutated builtin attribute (a
       // memref from an affine map of the wrong rank) is not checked by the
       // framework's reader, and its textual form then fails to parse.
-      uint64_t size = group.sizes[i];
-      if (!group.custom[i] && size > 1 && offset + size <= entries->data.size() &&
+      if (!group.custom[i] && size > 1 &&
           (entries->data[offset] == '#' || entries->data[offset] == '!'))
         textual.push_back({&group.sizes[i], offset});
       offset += size;
     }
   }
-  if (textual.empty() || offset > entries->data.size())
+  if (textual.empty())
     return false;
   Textual chosen = textual[rng() % textual.size()];
   // The entry is the text and a terminating nul; the text may not hold one,
