@@ -19,11 +19,11 @@
 /// Whether the counter sees a growth of an LLVM small vector, which
 /// happens inside libLLVM through the C allocator.
 static bool counterSeesSmallVectorGrowth() {
-  uint64_t before = kordo_bench::heapAllocations();
+  int64_t before = kordo_support::heapAllocations();
   llvm::SmallVector<int64_t, 0> v;
   v.push_back(1);
   benchmark::DoNotOptimize(v.data());
-  return kordo_bench::heapAllocations() > before;
+  return kordo_support::heapAllocations() > before;
 }
 
 int main(int argc, char **argv) {

@@ -236,21 +236,21 @@ public:
   void pause(benchmark::State &state) {
     toggleCollect();
     state.PauseTiming();
-    pausedAt = kordo_bench::heapAllocations();
+    pausedAt = kordo_support::heapAllocations();
   }
   void resume(benchmark::State &state) {
-    untimed += kordo_bench::heapAllocations() - pausedAt;
+    untimed += kordo_support::heapAllocations() - pausedAt;
     state.ResumeTiming();
     toggleCollect();
   }
-  uint64_t timed() const {
-    return kordo_bench::heapAllocations() - start - untimed;
+  int64_t timed() const {
+    return kordo_support::heapAllocations() - start - untimed;
   }
 
 private:
-  uint64_t start = kordo_bench::heapAllocations();
-  uint64_t pausedAt = 0;
-  uint64_t untimed = 0;
+  int64_t start = kordo_support::heapAllocations();
+  int64_t pausedAt = 0;
+  int64_t untimed = 0;
 };
 
 void runPhase(benchmark::State &state, const std::string &name,

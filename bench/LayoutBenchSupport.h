@@ -75,7 +75,7 @@ inline const std::vector<LayoutCase> &layoutCases(MLIRContext &ctx) {
   return cases;
 }
 
-inline void countPerCall(benchmark::State &state, uint64_t allocs) {
+inline void countPerCall(benchmark::State &state, int64_t allocs) {
   state.counters["ns_per_call"] = benchmark::Counter(
       1e-9, benchmark::Counter::kIsIterationInvariantRate |
                 benchmark::Counter::kInvert);
@@ -92,12 +92,12 @@ void perCall(benchmark::State &state, F f) {
     auto warm = f();
     benchmark::DoNotOptimize(warm);
   }
-  uint64_t before = kordo_bench::heapAllocations();
+  int64_t before = kordo_support::heapAllocations();
   for (auto _ : state) {
     auto r = f();
     benchmark::DoNotOptimize(r);
   }
-  countPerCall(state, kordo_bench::heapAllocations() - before);
+  countPerCall(state, kordo_support::heapAllocations() - before);
 }
 
 /// The coordinate computations that emit IR: the operations they create go
@@ -114,21 +114,21 @@ void perEmittingCall(benchmark::State &state, MLIRContext &ctx, F f) {
     benchmark::DoNotOptimize(warm);
   }
   block.clear();
-  uint64_t before = kordo_bench::heapAllocations();
-  uint64_t untimed = 0;
+  int64_t before = kordo_support::heapAllocations();
+  int64_t untimed = 0;
   int64_t k = 0;
   for (auto _ : state) {
     auto r = f(b, loc, id);
     benchmark::DoNotOptimize(r);
     if (++k % 64 == 0) {
       state.PauseTiming();
-      uint64_t at = kordo_bench::heapAllocations();
+      int64_t at = kordo_support::heapAllocations();
       block.clear();
-      untimed += kordo_bench::heapAllocations() - at;
+      untimed += kordo_support::heapAllocations() - at;
       state.ResumeTiming();
     }
   }
-  uint64_t allocs = kordo_bench::heapAllocations() - before - untimed;
+  int64_t allocs = kordo_support::heapAllocations() - before - untimed;
   block.clear();
   countPerCall(state, allocs);
 }
