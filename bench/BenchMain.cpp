@@ -16,6 +16,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
+void kordo_bench::addMinStatistic(benchmark::internal::Benchmark *b) {
+  b->ComputeStatistics("min", [](const std::vector<double> &v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+  });
+}
+
 /// Whether the counter sees a growth of an LLVM small vector, which
 /// happens inside libLLVM through the C allocator.
 static bool counterSeesSmallVectorGrowth() {

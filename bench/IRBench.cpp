@@ -202,14 +202,6 @@ Inputs *getInputs(MLIRContext &ctx, const IRCase &c, bool kordoSide,
   return cache.emplace(key, std::move(inputs)).first->second.get();
 }
 
-/// The least of the repetitions: other load on the machine only ever adds
-/// time, so it is the steadiest estimate.
-void addMinStatistic(benchmark::internal::Benchmark *b) {
-  b->ComputeStatistics("min", [](const std::vector<double> &v) {
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-  });
-}
-
 enum class Phase { ParseVerify, Verify, Print, BytecodeWrite, BytecodeRead };
 
 const char *phaseName(Phase p) {
@@ -368,7 +360,7 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
                 runPhase(state, name, ctx, *cp, kordoSide, n, p);
               });
           b->Unit(benchmark::kMicrosecond);
-          addMinStatistic(b);
+          kordo_bench::addMinStatistic(b);
           if (iterations > 0)
             b->Iterations(iterations);
         }

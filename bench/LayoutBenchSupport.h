@@ -3,6 +3,7 @@
 #define KORDO_BENCH_LAYOUTBENCHSUPPORT_H
 
 #include "AllocCounter.h"
+#include "Bench.h"
 
 #include "Kordo/IR/KordoDialect.h"
 
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,11 +145,8 @@ registerLayoutQueries(MLIRContext &ctx,
       std::string name = std::string("layout/") + qname + "/" + l.name;
       const LayoutCase *lp = &l;
       LayoutQuery q = query;
-      benchmark::RegisterBenchmark(
-          name.c_str(), [q, lp](benchmark::State &state) { q(state, *lp); })
-          ->ComputeStatistics("min", [](const std::vector<double> &v) {
-            return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-          });
+      addMinStatistic(benchmark::RegisterBenchmark(
+          name.c_str(), [q, lp](benchmark::State &state) { q(state, *lp); }));
     }
   }
 }
