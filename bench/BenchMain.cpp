@@ -2,14 +2,8 @@
 #include "AllocCounter.h"
 #include "Bench.h"
 
-#include "Kordo/IR/KordoDialect.h"
-#include "Tavo/TavoDialect.h"
+#include "KordoOptDialects.h"
 
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/GPU/IR/GPUDialect.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
-#include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
 #include "llvm/ADT/SmallVector.h"
@@ -41,10 +35,7 @@ int main(int argc, char **argv) {
     return 1;
 
   mlir::DialectRegistry registry;
-  registry.insert<mlir::kordo::KordoDialect, mlir::tavo::TavoDialect,
-                  mlir::arith::ArithDialect, mlir::vector::VectorDialect,
-                  mlir::memref::MemRefDialect, mlir::func::FuncDialect,
-                  mlir::gpu::GPUDialect>();
+  kordo_tools::registerKordoOptDialects(registry);
   // One thread: the numbers are per operation, and the allocation counts
   // must not pick up work done on a thread pool.
   mlir::MLIRContext ctx(registry, mlir::MLIRContext::Threading::DISABLED);

@@ -1,18 +1,11 @@
 //===- FuzzCommon.cpp - shared parts of the fuzz targets --------*- C++ -*-===//
 #include "FuzzCommon.h"
+#include "KordoOptDialects.h"
 
 #include "mlir/IR/AttrTypeSubElements.h"
 
-#include "Kordo/IR/KordoDialect.h"
-#include "Tavo/TavoDialect.h"
-
 #include "mlir/Bytecode/BytecodeReader.h"
 #include "mlir/Bytecode/BytecodeWriter.h"
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/GPU/IR/GPUDialect.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
-#include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/Verifier.h"
@@ -29,14 +22,10 @@ using namespace mlir;
 
 namespace kordo_fuzz {
 
-// The same dialects as tools/kordo-opt, so that the fuzzers accept what the
-// lit tests are written in.
 static const DialectRegistry &registry() {
   static const DialectRegistry *r = [] {
     auto *reg = new DialectRegistry();
-    reg->insert<kordo::KordoDialect, tavo::TavoDialect, arith::ArithDialect,
-                vector::VectorDialect, memref::MemRefDialect,
-                func::FuncDialect, gpu::GPUDialect>();
+    kordo_tools::registerKordoOptDialects(*reg);
     return reg;
   }();
   return *r;
