@@ -17,6 +17,7 @@
 #include "llvm/Support/raw_ostream.h"
 
 #include <cstdlib>
+#include <memory>
 
 using namespace mlir;
 
@@ -127,9 +128,13 @@ OwningOpRef<ModuleOp> readBytecode(MLIRContext &context,
       llvm::WritableMemoryBuffer::getNewUninitMemBuffer(
           bytes.size(), "bytecode", llvm::Align(kBytecodeAlign));
   std::copy(bytes.begin(), bytes.end(), buffer->getBufferStart());
+  // Given the source manager, the reader keeps the buffer alive for as long
+  // as the IR it builds refers to it, as it does for kordo-opt.
+  auto sourceMgr = std::make_shared<llvm::SourceMgr>();
+  sourceMgr->AddNewSourceBuffer(std::move(buffer), llvm::SMLoc());
   Block block;
   ParserConfig config(&context, /*verifyAfterParse=*/false);
-  if (failed(readBytecodeFile(buffer->getMemBufferRef(), &block, config)))
+  if (failed(readBytecodeFile(sourceMgr, &block, config)))
     return nullptr;
   return detail::constructContainerOpForParserIfNecessary<ModuleOp>(
       &block, &context, UnknownLoc::get(&context));
