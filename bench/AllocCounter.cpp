@@ -1,52 +1,101 @@
-//===- AllocCounter.cpp - heap allocation counter for benchmarks ----------===//
+//===- AllocCounter.cpp - heap allocation counter -------------------------===//
 //
 // LLVM's containers grow with malloc/realloc rather than operator new
-// (SmallVector among them), so counting operator new alone would miss the
-// allocations that matter most for the layout queries. Both are replaced
-// here and forwarded to the C library's own allocator, which the executable
-// then exports to every shared library of the process.
+// (SmallVector among them), and operator new ends in malloc, so counting the
+// C allocation functions sees every heap allocation of the process. They are
+// replaced here and forwarded to the C library's own allocator, which the
+// executable then exports to every shared library of the process. Under
+// AddressSanitizer its allocator owns malloc, and its allocation hook does
+// the counting instead. Without glibc, only operator new is counted.
 //
 //===----------------------------------------------------------------------===//
 #include "AllocCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-#if defined(__GLIBC__)
-#define KORDO_BENCH_COUNT_C_ALLOCATOR 1
-extern "C" {
-void *__libc_malloc(size_t);
-void *__libc_calloc(size_t, size_t);
-void *__libc_realloc(void *, size_t);
-void *__libc_memalign(size_t, size_t);
-void __libc_free(void *);
+namespace {
+std::atomic<int64_t> allocationCount{0};
+
+inline void countOne() {
+  allocationCount.fetch_add(1, std::memory_order_relaxed);
 }
-#else
-#define KORDO_BENCH_COUNT_C_ALLOCATOR 0
+} // namespace
+
+int64_t kordo_support::heapAllocations() {
+  return allocationCount.load(std::memory_order_relaxed);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORDO_COUNT_WITH_SANITIZER_HOOK 1
+#endif
 #endif
 
+#if defined(KORDO_COUNT_WITH_SANITIZER_HOOK)
+#include <sanitizer/allocator_interface.h>
 namespace {
-std::atomic<uint64_t> allocationCount{0};
+void onSanitizerAlloc(const volatile void *, size_t) { countOne(); }
+void onSanitizerFree(const volatile void *) {}
+// The runtime installs hooks only in pairs.
+[[maybe_unused]] const int hookInstalled =
+    __sanitizer_install_malloc_and_free_hooks(onSanitizerAlloc,
+                                              onSanitizerFree);
+} // namespace
 
-inline void countOne() { allocationCount.fetch_add(1, std::memory_order_relaxed); }
+#elif defined(__GLIBC__)
+// The C allocator entry points. Blocks of glibc's allocator, whose free()
+// releases them whoever calls it.
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *ptr, size_t size);
+void *__libc_memalign(size_t align, size_t size);
+void __libc_free(void *ptr);
 
-#if KORDO_BENCH_COUNT_C_ALLOCATOR
-inline void *rawAlloc(size_t size) { return __libc_malloc(size ? size : 1); }
-inline void *rawAlignedAlloc(size_t size, size_t align) {
-  return __libc_memalign(align, size ? size : 1);
+void *malloc(size_t size) {
+  countOne();
+  return __libc_malloc(size);
 }
-inline void rawFree(void *p) { __libc_free(p); }
+void *calloc(size_t count, size_t size) {
+  countOne();
+  return __libc_calloc(count, size);
+}
+void *realloc(void *ptr, size_t size) {
+  countOne();
+  return __libc_realloc(ptr, size);
+}
+void *aligned_alloc(size_t align, size_t size) {
+  countOne();
+  return __libc_memalign(align, size);
+}
+void *memalign(size_t align, size_t size) {
+  countOne();
+  return __libc_memalign(align, size);
+}
+int posix_memalign(void **result, size_t align, size_t size) {
+  countOne();
+  void *p = __libc_memalign(align, size);
+  if (!p)
+    return ENOMEM;
+  *result = p;
+  return 0;
+}
+void free(void *ptr) { __libc_free(ptr); }
+}
+
 #else
-inline void *rawAlloc(size_t size) { return std::malloc(size ? size : 1); }
-inline void *rawAlignedAlloc(size_t size, size_t align) {
+// No way to reach the C allocator underneath: count operator new alone.
+namespace {
+void *rawAlloc(size_t size) { return std::malloc(size ? size : 1); }
+void *rawAlignedAlloc(size_t size, size_t align) {
   // aligned_alloc wants a size that is a multiple of the alignment.
   size = (size + align - 1) / align * align;
   return std::aligned_alloc(align, size ? size : align);
 }
-inline void rawFree(void *p) { std::free(p); }
-#endif
 
 void *newImpl(size_t size) {
   countOne();
@@ -62,10 +111,6 @@ void *newAlignedImpl(size_t size, std::align_val_t align) {
   throw std::bad_alloc();
 }
 } // namespace
-
-uint64_t kordo_bench::heapAllocations() {
-  return allocationCount.load(std::memory_order_relaxed);
-}
 
 void *operator new(size_t size) { return newImpl(size); }
 void *operator new[](size_t size) { return newImpl(size); }
@@ -94,57 +139,28 @@ void *operator new[](size_t size, std::align_val_t align,
   return rawAlignedAlloc(size, static_cast<size_t>(align));
 }
 
-void operator delete(void *p) noexcept { rawFree(p); }
-void operator delete[](void *p) noexcept { rawFree(p); }
-void operator delete(void *p, size_t) noexcept { rawFree(p); }
-void operator delete[](void *p, size_t) noexcept { rawFree(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { rawFree(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { rawFree(p); }
-void operator delete(void *p, std::align_val_t) noexcept { rawFree(p); }
-void operator delete[](void *p, std::align_val_t) noexcept { rawFree(p); }
-void operator delete(void *p, size_t, std::align_val_t) noexcept { rawFree(p); }
-void operator delete[](void *p, size_t, std::align_val_t) noexcept {
-  rawFree(p);
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete[](void *p, size_t) noexcept { std::free(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept {
+  std::free(p);
 }
-void operator delete(void *p, std::align_val_t, const std::nothrow_t &) noexcept {
-  rawFree(p);
+void operator delete(void *p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void *p, size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void *p, size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void *p, std::align_val_t,
+                     const std::nothrow_t &) noexcept {
+  std::free(p);
 }
 void operator delete[](void *p, std::align_val_t,
                        const std::nothrow_t &) noexcept {
-  rawFree(p);
-}
-
-#if KORDO_BENCH_COUNT_C_ALLOCATOR
-// The C allocator entry points. free() is glibc's own: these hand out
-// blocks of the same allocator.
-extern "C" {
-void *malloc(size_t size) {
-  countOne();
-  return __libc_malloc(size);
-}
-void *calloc(size_t n, size_t size) {
-  countOne();
-  return __libc_calloc(n, size);
-}
-void *realloc(void *p, size_t size) {
-  countOne();
-  return __libc_realloc(p, size);
-}
-void *memalign(size_t align, size_t size) {
-  countOne();
-  return __libc_memalign(align, size);
-}
-void *aligned_alloc(size_t align, size_t size) {
-  countOne();
-  return __libc_memalign(align, size);
-}
-int posix_memalign(void **out, size_t align, size_t size) {
-  countOne();
-  void *p = __libc_memalign(align, size);
-  if (!p)
-    return 12; // ENOMEM
-  *out = p;
-  return 0;
-}
+  std::free(p);
 }
 #endif

@@ -1,8 +1,9 @@
-//===- AllocCounter.h - heap allocation counter for benchmarks --*- C++ -*-===//
+//===- AllocCounter.h - heap allocation counter -----------------*- C++ -*-===//
 //
-// The benchmark binary replaces the global allocation functions (operator
-// new and the C allocator entry points) so that every heap allocation made
-// in the process, by MLIR and LLVM as well, is counted.
+// An executable that compiles AllocCounter.cpp (the CMake function
+// kordo_add_allocation_counter adds it) counts every heap allocation made in
+// the process, by MLIR and LLVM as well. The benchmarks and the layout unit
+// tests use it.
 //
 //===----------------------------------------------------------------------===//
 #ifndef KORDO_BENCH_ALLOCCOUNTER_H
@@ -10,12 +11,12 @@
 
 #include <cstdint>
 
-namespace kordo_bench {
+namespace kordo_support {
 
 /// Number of heap allocations made so far by the process (operator new,
 /// malloc, calloc, realloc and the aligned variants).
-uint64_t heapAllocations();
+int64_t heapAllocations();
 
-} // namespace kordo_bench
+} // namespace kordo_support
 
 #endif // KORDO_BENCH_ALLOCCOUNTER_H

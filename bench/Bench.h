@@ -5,6 +5,9 @@
 namespace mlir {
 class MLIRContext;
 } // namespace mlir
+namespace benchmark::internal {
+class Benchmark;
+} // namespace benchmark::internal
 
 namespace kordo_bench {
 
@@ -15,6 +18,10 @@ void registerIRBenchmarks(mlir::MLIRContext &ctx);
 void registerLayoutBenchmarks(mlir::MLIRContext &ctx);
 /// Transforms and coordinate computations of DistributeLayoutAttr.
 void registerLayoutTransformBenchmarks(mlir::MLIRContext &ctx);
+
+/// Adds the least of the repetitions as a statistic of `b`: other load on
+/// the machine only ever adds time, so it is the steadiest estimate.
+void addMinStatistic(benchmark::internal::Benchmark *b);
 
 /// Drops the modules that the IR benchmarks keep; call before the context
 /// is destroyed.

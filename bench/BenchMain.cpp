@@ -2,28 +2,31 @@
 #include "AllocCounter.h"
 #include "Bench.h"
 
-#include "Kordo/IR/KordoDialect.h"
-#include "Tavo/TavoDialect.h"
+#include "KordoOptDialects.h"
 
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/GPU/IR/GPUDialect.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
-#include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
 #include "llvm/ADT/SmallVector.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
+void kordo_bench::addMinStatistic(benchmark::internal::Benchmark *b) {
+  b->ComputeStatistics("min", [](const std::vector<double> &v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+  });
+}
+
 /// Whether the counter sees a growth of an LLVM small vector, which
 /// happens inside libLLVM through the C allocator.
 static bool counterSeesSmallVectorGrowth() {
-  uint64_t before = kordo_bench::heapAllocations();
+  int64_t before = kordo_support::heapAllocations();
   llvm::SmallVector<int64_t, 0> v;
   v.push_back(1);
   benchmark::DoNotOptimize(v.data());
-  return kordo_bench::heapAllocations() > before;
+  return kordo_support::heapAllocations() > before;
 }
 
 int main(int argc, char **argv) {
@@ -32,10 +35,7 @@ int main(int argc, char **argv) {
     return 1;
 
   mlir::DialectRegistry registry;
-  registry.insert<mlir::kordo::KordoDialect, mlir::tavo::TavoDialect,
-                  mlir::arith::ArithDialect, mlir::vector::VectorDialect,
-                  mlir::memref::MemRefDialect, mlir::func::FuncDialect,
-                  mlir::gpu::GPUDialect>();
+  kordo_tools::registerKordoOptDialects(registry);
   // One thread: the numbers are per operation, and the allocation counts
   // must not pick up work done on a thread pool.
   mlir::MLIRContext ctx(registry, mlir::MLIRContext::Threading::DISABLED);

@@ -202,14 +202,6 @@ Inputs *getInputs(MLIRContext &ctx, const IRCase &c, bool kordoSide,
   return cache.emplace(key, std::move(inputs)).first->second.get();
 }
 
-/// The least of the repetitions: other load on the machine only ever adds
-/// time, so it is the steadiest estimate.
-void addMinStatistic(benchmark::internal::Benchmark *b) {
-  b->ComputeStatistics("min", [](const std::vector<double> &v) {
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-  });
-}
-
 enum class Phase { ParseVerify, Verify, Print, BytecodeWrite, BytecodeRead };
 
 const char *phaseName(Phase p) {
@@ -236,21 +228,21 @@ public:
   void pause(benchmark::State &state) {
     toggleCollect();
     state.PauseTiming();
-    pausedAt = kordo_bench::heapAllocations();
+    pausedAt = kordo_support::heapAllocations();
   }
   void resume(benchmark::State &state) {
-    untimed += kordo_bench::heapAllocations() - pausedAt;
+    untimed += kordo_support::heapAllocations() - pausedAt;
     state.ResumeTiming();
     toggleCollect();
   }
-  uint64_t timed() const {
-    return kordo_bench::heapAllocations() - start - untimed;
+  int64_t timed() const {
+    return kordo_support::heapAllocations() - start - untimed;
   }
 
 private:
-  uint64_t start = kordo_bench::heapAllocations();
-  uint64_t pausedAt = 0;
-  uint64_t untimed = 0;
+  int64_t start = kordo_support::heapAllocations();
+  int64_t pausedAt = 0;
+  int64_t untimed = 0;
 };
 
 void runPhase(benchmark::State &state, const std::string &name,
@@ -368,7 +360,7 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
                 runPhase(state, name, ctx, *cp, kordoSide, n, p);
               });
           b->Unit(benchmark::kMicrosecond);
-          addMinStatistic(b);
+          kordo_bench::addMinStatistic(b);
           if (iterations > 0)
             b->Iterations(iterations);
         }

@@ -3,6 +3,7 @@
 #define KORDO_BENCH_LAYOUTBENCHSUPPORT_H
 
 #include "AllocCounter.h"
+#include "Bench.h"
 
 #include "Kordo/IR/KordoDialect.h"
 
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,7 +75,7 @@ inline const std::vector<LayoutCase> &layoutCases(MLIRContext &ctx) {
   return cases;
 }
 
-inline void countPerCall(benchmark::State &state, uint64_t allocs) {
+inline void countPerCall(benchmark::State &state, int64_t allocs) {
   state.counters["ns_per_call"] = benchmark::Counter(
       1e-9, benchmark::Counter::kIsIterationInvariantRate |
                 benchmark::Counter::kInvert);
@@ -92,12 +92,12 @@ void perCall(benchmark::State &state, F f) {
     auto warm = f();
     benchmark::DoNotOptimize(warm);
   }
-  uint64_t before = kordo_bench::heapAllocations();
+  int64_t before = kordo_support::heapAllocations();
   for (auto _ : state) {
     auto r = f();
     benchmark::DoNotOptimize(r);
   }
-  countPerCall(state, kordo_bench::heapAllocations() - before);
+  countPerCall(state, kordo_support::heapAllocations() - before);
 }
 
 /// The coordinate computations that emit IR: the operations they create go
@@ -114,21 +114,21 @@ void perEmittingCall(benchmark::State &state, MLIRContext &ctx, F f) {
     benchmark::DoNotOptimize(warm);
   }
   block.clear();
-  uint64_t before = kordo_bench::heapAllocations();
-  uint64_t untimed = 0;
+  int64_t before = kordo_support::heapAllocations();
+  int64_t untimed = 0;
   int64_t k = 0;
   for (auto _ : state) {
     auto r = f(b, loc, id);
     benchmark::DoNotOptimize(r);
     if (++k % 64 == 0) {
       state.PauseTiming();
-      uint64_t at = kordo_bench::heapAllocations();
+      int64_t at = kordo_support::heapAllocations();
       block.clear();
-      untimed += kordo_bench::heapAllocations() - at;
+      untimed += kordo_support::heapAllocations() - at;
       state.ResumeTiming();
     }
   }
-  uint64_t allocs = kordo_bench::heapAllocations() - before - untimed;
+  int64_t allocs = kordo_support::heapAllocations() - before - untimed;
   block.clear();
   countPerCall(state, allocs);
 }
@@ -145,11 +145,8 @@ registerLayoutQueries(MLIRContext &ctx,
       std::string name = std::string("layout/") + qname + "/" + l.name;
       const LayoutCase *lp = &l;
       LayoutQuery q = query;
-      benchmark::RegisterBenchmark(
-          name.c_str(), [q, lp](benchmark::State &state) { q(state, *lp); })
-          ->ComputeStatistics("min", [](const std::vector<double> &v) {
-            return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-          });
+      addMinStatistic(benchmark::RegisterBenchmark(
+          name.c_str(), [q, lp](benchmark::State &state) { q(state, *lp); }));
     }
   }
 }

@@ -43,16 +43,33 @@ def load(path):
     return data.get("context", {}), runs
 
 
-def ir_table(runs):
-    rows = []
-    for name, b in runs.items():
+PHASES = ["parse_verify", "verify", "print", "bytecode_write", "bytecode_read"]
+
+
+def ir_pairs(runs):
+    """Yields (case, phase, N, kordo, upstream) for each IR benchmark run on
+    both sides, in the order of the runs."""
+    for name, k in runs.items():
         parts = name.split("/")
         if parts[0] != "ir" or len(parts) != 5 or parts[4] != "kordo":
             continue
-        peer = runs.get("/".join(parts[:4] + ["upstream"]))
-        if peer is None:
-            continue
-        rows.append((parts[1], parts[2], int(parts[3]), b, peer))
+        u = runs.get("/".join(parts[:4] + ["upstream"]))
+        if u is not None:
+            yield parts[1], parts[2], int(parts[3]), k, u
+
+
+def ratio_cell(case, phase, n, k, u, over):
+    """The ratio of `k` to `u` as a cell, marked (and noted in `over`) when
+    it passes the limit."""
+    ratio = k / u if u else float("inf")
+    if ratio <= RATIO_LIMIT:
+        return f"{ratio:.2f}"
+    over.append((case, phase, n, ratio))
+    return f"{ratio:.2f} *"
+
+
+def ir_table(runs):
+    rows = list(ir_pairs(runs))
     if not rows:
         print("no kordo/upstream pairs were measured")
         return []
@@ -62,12 +79,9 @@ def ir_table(runs):
     over = []
     for case, phase, n, k, u in rows:
         kn, un = k["ns_per_op"], u["ns_per_op"]
-        ratio = kn / un if un else float("inf")
-        mark = " *" if ratio > RATIO_LIMIT else ""
-        if mark:
-            over.append((case, phase, n, ratio))
         lines.append((case, phase, str(n), f"{kn:.0f}", f"{un:.0f}",
-                      f"{ratio:.2f}{mark}", f"{k['allocs_per_op']:.2f}",
+                      ratio_cell(case, phase, n, kn, un, over),
+                      f"{k['allocs_per_op']:.2f}",
                       f"{u['allocs_per_op']:.2f}"))
     print_table(header, lines)
     return over
@@ -123,27 +137,14 @@ def load_callgrind(directory):
 
 
 def instructions_table(runs):
+    def key(row):
+        case, phase, n = row[:3]
+        return (case, n, PHASES.index(phase) if phase in PHASES else 9)
     lines = []
     over = []
-    order = ["parse_verify", "verify", "print", "bytecode_write",
-             "bytecode_read"]
-    def key(item):
-        parts = item[0].split("/")
-        phase = order.index(parts[2]) if len(parts) > 2 and parts[2] in order else 9
-        return (parts[1] if len(parts) > 1 else "", parts[3] if len(parts) > 3 else "", phase)
-    for name, k in sorted(runs.items(), key=key):
-        parts = name.split("/")
-        if len(parts) != 5 or parts[4] != "kordo":
-            continue
-        u = runs.get("/".join(parts[:4] + ["upstream"]))
-        if u is None:
-            continue
-        ratio = k / u if u else float("inf")
-        mark = " *" if ratio > RATIO_LIMIT else ""
-        if mark:
-            over.append((parts[1], parts[2], int(parts[3]), ratio))
-        lines.append((parts[1], parts[2], parts[3], f"{k:.0f}", f"{u:.0f}",
-                      f"{ratio:.2f}{mark}"))
+    for case, phase, n, k, u in sorted(ir_pairs(runs), key=key):
+        lines.append((case, phase, str(n), f"{k:.0f}", f"{u:.0f}",
+                      ratio_cell(case, phase, n, k, u, over)))
     print_table(("case", "phase", "N", "kordo instr/op", "upstream instr/op",
                  "ratio"), lines)
     for case, phase, n, ratio in over:

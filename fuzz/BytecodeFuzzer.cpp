@@ -19,10 +19,8 @@
 //===----------------------------------------------------------------------===//
 #include "FuzzCommon.h"
 
-#include "mlir/Bytecode/BytecodeReader.h"
-#include "mlir/IR/Verifier.h"
-#include "mlir/Parser/Parser.h"
-#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/ADT/bit.h"
+#include "llvm/Support/MathExtras.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,9 +36,9 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 
 namespace {
 
-// The reader's buffer is aligned to this, so that padding computed from file
-// offsets matches what the reader computes from addresses.
-constexpr unsigned kBufferAlign = 64;
+// Padding in the framing is computed from file offsets, which matches the
+// reader's buffer aligned to this.
+constexpr unsigned kBufferAlign = kordo_fuzz::kBytecodeAlign;
 constexpr uint8_t kPaddingByte = 0xCB;
 constexpr uint8_t kMagic[] = {'M', 'L', 0xEF, 'R'};
 
@@ -268,18 +266,22 @@ bool mutateTextualEntry(Framing &framing, size_t room, std::minstd_rand &rng) {
   uint64_t offset = 0;
   for (EntryTable::Group &group : table.groups) {
     for (size_t i = 0; i < group.sizes.size(); ++i) {
+      // Sizes come from the input: compared this way round, a sum of them
+      // cannot wrap around to an offset inside the section.
+      uint64_t size = group.sizes[i];
+      if (size > entries->data.size() - offset)
+        return false;
       // Only the entries of dialects other than the builtin one start with a
       // sigil. A builtin type built from a mutated builtin attribute (a
       // memref from an affine map of the wrong rank) is not checked by the
       // framework's reader, and its textual form then fails to parse.
-      uint64_t size = group.sizes[i];
-      if (!group.custom[i] && size > 1 && offset + size <= entries->data.size() &&
+      if (!group.custom[i] && size > 1 &&
           (entries->data[offset] == '#' || entries->data[offset] == '!'))
         textual.push_back({&group.sizes[i], offset});
       offset += size;
     }
   }
-  if (textual.empty() || offset > entries->data.size())
+  if (textual.empty())
     return false;
   Textual chosen = textual[rng() % textual.size()];
   // The entry is the text and a terminating nul; the text may not hold one,
@@ -346,19 +348,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // Unregistered dialects would only let the framework's reader build what
   // its textual parser rejects (memory spaces, operation names).
   kordo_fuzz::FuzzContext context(/*allowUnregistered=*/false);
-  // Sections may ask for an alignment; give the reader a buffer whose start
-  // does not depend on where the fuzzer keeps its copy.
-  std::unique_ptr<llvm::WritableMemoryBuffer> buffer =
-      llvm::WritableMemoryBuffer::getNewUninitMemBuffer(
-          size, "input", llvm::Align(kBufferAlign));
-  std::copy(data, data + size, buffer->getBufferStart());
-  Block block;
-  ParserConfig config(&context.get(), /*verifyAfterParse=*/false);
-  if (failed(readBytecodeFile(buffer->getMemBufferRef(), &block, config)))
-    return 0;
-  OwningOpRef<ModuleOp> module =
-      detail::constructContainerOpForParserIfNecessary<ModuleOp>(
-          &block, &context.get(), UnknownLoc::get(&context.get()));
+  // Sections may ask for an alignment: readBytecode gives the reader a buffer
+  // whose start does not depend on where the fuzzer keeps its copy.
+  OwningOpRef<ModuleOp> module = kordo_fuzz::readBytecode(
+      context.get(),
+      llvm::StringRef(reinterpret_cast<const char *>(data), size));
   if (!module)
     return 0;
   kordo_fuzz::checkModule(*module);

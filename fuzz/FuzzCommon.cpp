@@ -1,18 +1,11 @@
 //===- FuzzCommon.cpp - shared parts of the fuzz targets --------*- C++ -*-===//
 #include "FuzzCommon.h"
+#include "KordoOptDialects.h"
 
 #include "mlir/IR/AttrTypeSubElements.h"
 
-#include "Kordo/IR/KordoDialect.h"
-#include "Tavo/TavoDialect.h"
-
 #include "mlir/Bytecode/BytecodeReader.h"
 #include "mlir/Bytecode/BytecodeWriter.h"
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/GPU/IR/GPUDialect.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
-#include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/Verifier.h"
@@ -24,19 +17,16 @@
 #include "llvm/Support/raw_ostream.h"
 
 #include <cstdlib>
+#include <memory>
 
 using namespace mlir;
 
 namespace kordo_fuzz {
 
-// The same dialects as tools/kordo-opt, so that the fuzzers accept what the
-// lit tests are written in.
 static const DialectRegistry &registry() {
   static const DialectRegistry *r = [] {
     auto *reg = new DialectRegistry();
-    reg->insert<kordo::KordoDialect, tavo::TavoDialect, arith::ArithDialect,
-                vector::VectorDialect, memref::MemRefDialect,
-                func::FuncDialect, gpu::GPUDialect>();
+    kordo_tools::registerKordoOptDialects(*reg);
     return reg;
   }();
   return *r;
@@ -52,8 +42,10 @@ FuzzContext::FuzzContext(bool allowUnregistered)
 
 FuzzContext::~FuzzContext() = default;
 
-void fail(llvm::StringRef what, llvm::StringRef expected,
-          llvm::StringRef actual) {
+// Reports a finding and stops the process so that libFuzzer records the
+// input.
+[[noreturn]] static void fail(llvm::StringRef what, llvm::StringRef expected,
+                              llvm::StringRef actual) {
   llvm::errs() << "kordo-fuzz: " << what << "\n";
   if (!expected.empty())
     llvm::errs() << "---- expected\n" << expected << "\n";
@@ -103,13 +95,13 @@ bool mayHoldDenseArrayOfIndex(llvm::StringRef text) {
   return false;
 }
 
-void printInvalid(ModuleOp module) {
+static void printInvalid(ModuleOp module) {
   std::string text;
   llvm::raw_string_ostream os(text);
   module->print(os, OpPrintingFlags().printGenericOpForm());
 }
 
-std::string printModule(ModuleOp module, bool generic) {
+static std::string printModule(ModuleOp module, bool generic = false) {
   std::string text;
   llvm::raw_string_ostream os(text);
   OpPrintingFlags flags;
@@ -119,15 +111,40 @@ std::string printModule(ModuleOp module, bool generic) {
   return text;
 }
 
+OwningOpRef<ModuleOp> parseText(MLIRContext &context, llvm::StringRef text,
+                                llvm::StringRef name) {
+  // The lexer relies on the buffer ending in a nul, which a fuzzer's copy of
+  // the input does not have.
+  llvm::SourceMgr sourceMgr;
+  sourceMgr.AddNewSourceBuffer(llvm::MemoryBuffer::getMemBufferCopy(text, name),
+                               llvm::SMLoc());
+  ParserConfig config(&context, /*verifyAfterParse=*/false);
+  return parseSourceFile<ModuleOp>(sourceMgr, config);
+}
+
+OwningOpRef<ModuleOp> readBytecode(MLIRContext &context,
+                                   llvm::StringRef bytes) {
+  std::unique_ptr<llvm::WritableMemoryBuffer> buffer =
+      llvm::WritableMemoryBuffer::getNewUninitMemBuffer(
+          bytes.size(), "bytecode", llvm::Align(kBytecodeAlign));
+  std::copy(bytes.begin(), bytes.end(), buffer->getBufferStart());
+  // Given the source manager, the reader keeps the buffer alive for as long
+  // as the IR it builds refers to it, as it does for kordo-opt.
+  auto sourceMgr = std::make_shared<llvm::SourceMgr>();
+  sourceMgr->AddNewSourceBuffer(std::move(buffer), llvm::SMLoc());
+  Block block;
+  ParserConfig config(&context, /*verifyAfterParse=*/false);
+  if (failed(readBytecodeFile(sourceMgr, &block, config)))
+    return nullptr;
+  return detail::constructContainerOpForParserIfNecessary<ModuleOp>(
+      &block, &context, UnknownLoc::get(&context));
+}
+
 // Parses `text` (already printed by us, so it must be valid) and verifies it.
 static OwningOpRef<ModuleOp> reparse(MLIRContext &context, llvm::StringRef text,
                                      llvm::StringRef form,
                                      llvm::StringRef expected) {
-  llvm::SourceMgr sourceMgr;
-  sourceMgr.AddNewSourceBuffer(llvm::MemoryBuffer::getMemBufferCopy(text, form),
-                               llvm::SMLoc());
-  ParserConfig config(&context, /*verifyAfterParse=*/false);
-  OwningOpRef<ModuleOp> module = parseSourceFile<ModuleOp>(sourceMgr, config);
+  OwningOpRef<ModuleOp> module = parseText(context, text, form);
   if (!module)
     fail(("the " + form + " form does not parse").str(), expected, text);
   if (failed(verify(*module)))
@@ -135,75 +152,57 @@ static OwningOpRef<ModuleOp> reparse(MLIRContext &context, llvm::StringRef text,
   return module;
 }
 
-// The bytecode reader builds such dictionaries and the verifier accepts them,
-// but the textual form cannot express them.
-static bool hasDuplicateDictionaryKeys(ModuleOp module) {
-  auto check = [](Attribute attr) {
-    if (!attr)
-      return false;
-    return attr
-        .walk([](DictionaryAttr dict) {
-          llvm::SmallDenseSet<StringAttr> names;
-          for (NamedAttribute entry : dict)
-            if (!names.insert(entry.getName()).second)
-              return WalkResult::interrupt();
-          return WalkResult::advance();
-        })
-        .wasInterrupted();
-  };
-  return module
-      ->walk([&](Operation *op) {
-        return check(op->getRawDictionaryAttrs()) ||
-                       check(op->getPropertiesAsAttribute())
-                   ? WalkResult::interrupt()
-                   : WalkResult::advance();
-      })
-      .wasInterrupted();
-}
+namespace {
+/// What of a module its printed forms cannot carry.
+struct Unprintable {
+  /// A dictionary that holds a name twice: the bytecode reader builds such
+  /// dictionaries and the verifier accepts them, but the textual form cannot
+  /// express them. Or a type or attribute of an unregistered dialect, which
+  /// keeps its body as raw text that the framework prints back verbatim
+  /// whether or not it lexes again.
+  bool inText = false;
+  /// An unregistered operation, whose name bytecode stores split at the first
+  /// dot: a name like "a." does not survive it.
+  bool inBytecode = false;
+};
+} // namespace
 
-static bool hasUnregisteredOps(ModuleOp module) {
-  return module
-      ->walk([](Operation *op) {
-        return op->isRegistered() ? WalkResult::advance()
-                                  : WalkResult::interrupt();
-      })
-      .wasInterrupted();
-}
-
-// A type or attribute of an unregistered dialect keeps its body as raw text,
-// which the framework prints back verbatim whether or not it lexes again.
-static bool hasOpaqueElements(ModuleOp module) {
+static Unprintable findUnprintable(ModuleOp module) {
   AttrTypeWalker walker;
-  walker.addWalk([](Type type) {
-    return isa<OpaqueType>(type) ? WalkResult::interrupt()
-                                 : WalkResult::advance();
+  walker.addWalk([](DictionaryAttr dict) {
+    llvm::SmallDenseSet<StringAttr> names;
+    for (NamedAttribute entry : dict)
+      if (!names.insert(entry.getName()).second)
+        return WalkResult::interrupt();
+    return WalkResult::advance();
   });
-  walker.addWalk([](Attribute attr) {
-    return isa<OpaqueAttr>(attr) ? WalkResult::interrupt()
-                                 : WalkResult::advance();
-  });
-  auto opaque = [&](auto element) {
+  walker.addWalk([](OpaqueAttr) { return WalkResult::interrupt(); });
+  walker.addWalk([](OpaqueType) { return WalkResult::interrupt(); });
+  auto found = [&](auto element) {
     return element && walker.walk(element).wasInterrupted();
   };
-  return module
-      ->walk([&](Operation *op) {
-        bool found = opaque(op->getRawDictionaryAttrs()) ||
-                     opaque(op->getPropertiesAsAttribute());
-        for (Type type : op->getResultTypes())
-          found = found || opaque(type);
-        for (Region &region : op->getRegions())
-          for (Block &block : region)
-            for (BlockArgument arg : block.getArguments())
-              found = found || opaque(arg.getType());
-        return found ? WalkResult::interrupt() : WalkResult::advance();
-      })
-      .wasInterrupted();
+  Unprintable result;
+  module->walk([&](Operation *op) {
+    result.inBytecode |= !op->isRegistered();
+    bool inText = found(op->getRawDictionaryAttrs()) ||
+                  found(op->getPropertiesAsAttribute());
+    for (Type type : op->getResultTypes())
+      inText = inText || found(type);
+    for (Region &region : op->getRegions())
+      for (Block &block : region)
+        for (BlockArgument arg : block.getArguments())
+          inText = inText || found(arg.getType());
+    result.inText = inText;
+    return inText ? WalkResult::interrupt() : WalkResult::advance();
+  });
+  return result;
 }
 
-void checkRoundTrips(ModuleOp module) {
+static void checkRoundTrips(ModuleOp module) {
   MLIRContext &context = *module->getContext();
   std::string custom = printModule(module);
-  if (hasDuplicateDictionaryKeys(module) || hasOpaqueElements(module))
+  Unprintable unprintable = findUnprintable(module);
+  if (unprintable.inText)
     return;
 
   {
@@ -225,10 +224,9 @@ void checkRoundTrips(ModuleOp module) {
 
   // Bytecode keeps the text of attributes and types it has no encoding for
   // (those of unregistered dialects, for one) nul-terminated, so a nul inside
-  // a string literal cannot survive it; and it stores the names of
-  // unregistered operations split at the first dot, which a name like "a."
-  // does not survive either. Neither concerns the dialects registered here.
-  if (custom.find('\0') != std::string::npos || hasUnregisteredOps(module))
+  // a string literal cannot survive it. Neither this nor the names of
+  // unregistered operations concerns the dialects registered here.
+  if (custom.find('\0') != std::string::npos || unprintable.inBytecode)
     return;
 
   {
@@ -238,20 +236,9 @@ void checkRoundTrips(ModuleOp module) {
     // asked for.
     if (failed(writeBytecodeToFile(module, os)))
       fail("writing bytecode failed", custom, "");
-    // The reader wants its buffer aligned as the writer aligned sections.
-    std::unique_ptr<llvm::WritableMemoryBuffer> buffer =
-        llvm::WritableMemoryBuffer::getNewUninitMemBuffer(
-            bytes.size(), "bytecode", llvm::Align(64));
-    std::copy(bytes.begin(), bytes.end(), buffer->getBufferStart());
-    Block block;
-    ParserConfig config(&context, /*verifyAfterParse=*/false);
-    if (failed(readBytecodeFile(buffer->getMemBufferRef(), &block, config)))
-      fail("the bytecode form does not read back", custom, "");
-    OwningOpRef<ModuleOp> again =
-        detail::constructContainerOpForParserIfNecessary<ModuleOp>(
-            &block, &context, UnknownLoc::get(&context));
+    OwningOpRef<ModuleOp> again = readBytecode(context, bytes);
     if (!again)
-      fail("the bytecode form does not hold a module", custom, "");
+      fail("the bytecode form does not read back", custom, "");
     if (failed(verify(*again)))
       fail("the bytecode form does not verify", custom, printModule(*again));
     std::string printed = printModule(*again);

@@ -12,6 +12,7 @@
 
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/OwningOpRef.h"
 #include "llvm/ADT/StringRef.h"
 
 #include <memory>
@@ -32,23 +33,28 @@ private:
   std::unique_ptr<mlir::ScopedDiagnosticHandler> silence;
 };
 
-/// Prints `module` in its custom form.
-std::string printModule(mlir::ModuleOp module, bool generic = false);
+/// Parses `text` as a module without verifying it; null if it does not parse.
+mlir::OwningOpRef<mlir::ModuleOp> parseText(mlir::MLIRContext &context,
+                                            llvm::StringRef text,
+                                            llvm::StringRef name);
 
-/// Prints a `module` that failed to verify, as a diagnostic that shows the
-/// operation would.
-void printInvalid(mlir::ModuleOp module);
+/// The alignment of the buffer the bytecode reader is given, so that padding
+/// computed from file offsets matches what the reader computes from addresses.
+constexpr unsigned kBytecodeAlign = 64;
 
-/// Prints a verified `module` and checks that it survives its custom, generic
-/// and bytecode forms: each must read back, verify and print as `module`
-/// does. Stops the process with both texts on stderr when one does not. A
-/// module with a dictionary that holds a name twice (which only the bytecode
-/// reader builds) is printed only; one whose text holds a nul character or
-/// that holds an unregistered operation skips the bytecode form.
-void checkRoundTrips(mlir::ModuleOp module);
+/// Reads `bytes` as a module in bytecode without verifying it; null if they
+/// do not read.
+mlir::OwningOpRef<mlir::ModuleOp> readBytecode(mlir::MLIRContext &context,
+                                               llvm::StringRef bytes);
 
 /// What both targets do with a module they read: print it as a diagnostic
-/// would when it does not verify, check its round trips when it does.
+/// would when it does not verify. When it does, check that it survives its
+/// custom, generic and bytecode forms: each must read back, verify and print
+/// as `module` does, or the process stops with both texts on stderr. A module
+/// with a dictionary that holds a name twice (which only the bytecode reader
+/// builds) or with a type or attribute of an unregistered dialect is printed
+/// only; one whose text holds a nul character or that holds an unregistered
+/// operation skips the bytecode form.
 void checkModule(mlir::ModuleOp module);
 
 /// Whether `text` may hold a dense array whose element type is `index`,
@@ -58,11 +64,6 @@ void checkModule(mlir::ModuleOp module);
 /// that campaigns do not keep finding that one fault. Errs on the side of
 /// skipping.
 bool mayHoldDenseArrayOfIndex(llvm::StringRef text);
-
-/// Reports a finding and stops the process so that libFuzzer records the
-/// input.
-[[noreturn]] void fail(llvm::StringRef what, llvm::StringRef expected,
-                       llvm::StringRef actual);
 
 } // namespace kordo_fuzz
 

@@ -7,11 +7,6 @@
 //===----------------------------------------------------------------------===//
 #include "FuzzCommon.h"
 
-#include "mlir/IR/Verifier.h"
-#include "mlir/Parser/Parser.h"
-#include "llvm/Support/MemoryBuffer.h"
-#include "llvm/Support/SourceMgr.h"
-
 #include <cstddef>
 #include <cstdint>
 
@@ -23,15 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   // Tests may feed kordo operations from unregistered ones.
   kordo_fuzz::FuzzContext context(/*allowUnregistered=*/true);
-  // The lexer relies on the buffer ending in a nul, which the fuzzer's copy of
-  // the input does not have.
-  llvm::SourceMgr sourceMgr;
-  sourceMgr.AddNewSourceBuffer(
-      llvm::MemoryBuffer::getMemBufferCopy(
-          text, "input"),
-      llvm::SMLoc());
-  ParserConfig config(&context.get(), /*verifyAfterParse=*/false);
-  OwningOpRef<ModuleOp> module = parseSourceFile<ModuleOp>(sourceMgr, config);
+  OwningOpRef<ModuleOp> module =
+      kordo_fuzz::parseText(context.get(), text, "input");
   if (!module)
     return 0;
   kordo_fuzz::checkModule(*module);

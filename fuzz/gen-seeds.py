@@ -46,7 +46,7 @@ def split_cases(text):
             yield case + "\n"
 
 
-def run_opt(opt, args, data):
+def run_opt(opt, args, data, report_crash=True):
     try:
         proc = subprocess.run([opt, "-", "-allow-unregistered-dialect", *args],
                               input=data,
@@ -54,8 +54,9 @@ def run_opt(opt, args, data):
     except subprocess.TimeoutExpired:
         return None
     if proc.returncode != 0:
-        if proc.returncode < 0 or b"ERROR: AddressSanitizer" in proc.stderr \
-                or b"runtime error" in proc.stderr:
+        if report_crash and (proc.returncode < 0
+                             or b"ERROR: AddressSanitizer" in proc.stderr
+                             or b"runtime error" in proc.stderr):
             sys.stderr.write("gen-seeds: kordo-opt %s crashed on:\n%s\n%s\n"
                              % (" ".join(args), data.decode(errors="replace"),
                                 proc.stderr.decode(errors="replace")))
@@ -69,10 +70,13 @@ def derived_seeds(opt, case):
     generic = run_opt(opt, ["-mlir-print-op-generic"], data)
     if generic is not None:
         return generic, run_opt(opt, ["-emit-bytecode"], data)
-    # Parses but does not verify: still worth reading from bytecode.
+    # Parses but does not verify: still worth reading from bytecode. Writing
+    # unverified IR is allowed to crash (the generated property writers
+    # dereference a required attribute that was left out); such a case gives
+    # no bytecode seed.
     return None, run_opt(
         opt, ["--mlir-very-unsafe-disable-verifier-on-parsing",
-              "-emit-bytecode"], data)
+              "-emit-bytecode"], data, report_crash=False)
 
 
 def dict_escape(token):
@@ -199,11 +203,11 @@ def main():
         for i, tok in enumerate(sorted(t for t in tokens if t)):
             f.write("kw%d=%s\n" % (i, dict_escape(tok)))
 
+    summary = ("%d cases, %d generic forms, %d bytecode seeds, "
+               "%d dictionary words" % (*counts, len(tokens)))
     with open(os.path.join(args.out, "stamp"), "w") as f:
-        f.write("%d cases, %d generic forms, %d bytecode seeds, "
-                "%d dictionary words\n" % (*counts, len(tokens)))
-    print("fuzz seeds: %d cases, %d generic forms, %d bytecode seeds, "
-          "%d dictionary words" % (*counts, len(tokens)))
+        f.write(summary + "\n")
+    print("fuzz seeds: " + summary)
 
 
 if __name__ == "__main__":

@@ -18,10 +18,7 @@ BUILD="${KORDO_BENCH_BUILD:-$KORDO_ROOT/build-bench}"
 MIN_TIME="${KORDO_BENCH_MIN_TIME:-0.05}"
 REPETITIONS="${KORDO_BENCH_REPETITIONS:-3}"
 
-cmake -G Ninja -S "$KORDO_ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
-  -DMLIR_DIR="$LLVM_PREFIX/lib/cmake/mlir" -DKORDO_BUILD_BENCHMARKS=ON \
-  >/dev/null
+kordo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKORDO_BUILD_BENCHMARKS=ON
 ninja -C "$BUILD" kordo-bench >/dev/null
 
 if [ "${1:-}" = "--instructions" ]; then

@@ -33,10 +33,7 @@ case "$WHICH" in
 esac
 
 if ! grep -qs '^KORDO_ENABLE_FUZZERS:BOOL=ON' "$BUILD/CMakeCache.txt"; then
-  cmake -G Ninja -S "$KORDO_ROOT" -B "$BUILD" \
-    -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
-    -DMLIR_DIR="$LLVM_PREFIX/lib/cmake/mlir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKORDO_ENABLE_SANITIZERS=ON -DKORDO_ENABLE_FUZZERS=ON >/dev/null
+  kordo_configure "$BUILD" "${KORDO_SANITIZER_CONFIG[@]}"
 fi
 ninja -C "$BUILD" -j "$WORKERS" kordo-fuzz-text kordo-fuzz-bytecode \
   kordo-fuzz-seeds >/dev/null

@@ -10,8 +10,7 @@ JOBS="$(nproc)"
 echo "== plain build"
 kordo_build "$KORDO_ROOT/build" -DCMAKE_BUILD_TYPE=Release
 echo "== sanitizer build"
-kordo_build "$KORDO_ROOT/build-san" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORDO_ENABLE_SANITIZERS=ON -DKORDO_ENABLE_FUZZERS=ON
+kordo_build "$KORDO_ROOT/build-san" "${KORDO_SANITIZER_CONFIG[@]}"
 
 echo "== tests, plain build"
 (cd "$KORDO_ROOT/build" && ctest --output-on-failure -j "$JOBS")
