@@ -8,8 +8,8 @@
 
 #include "gtest/gtest.h"
 
-#include <atomic>
-#include <cerrno>
+#include "AllocCounter.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -18,76 +18,6 @@
 
 using namespace mlir;
 using namespace mlir::kordo;
-
-//===----------------------------------------------------------------------===//
-// Allocation counting. Small vectors grow with malloc and operator new ends
-// in malloc, so counting the C allocation functions sees every heap
-// allocation of the process. Under AddressSanitizer its allocator owns
-// malloc, and its allocation hook does the counting instead.
-//===----------------------------------------------------------------------===//
-
-namespace {
-std::atomic<long> heapAllocations{0};
-void countAllocation() {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORDO_COUNT_WITH_SANITIZER_HOOK 1
-#endif
-#endif
-
-#ifdef KORDO_COUNT_WITH_SANITIZER_HOOK
-#include <sanitizer/allocator_interface.h>
-namespace {
-void onSanitizerAlloc(const volatile void *, size_t) { countAllocation(); }
-void onSanitizerFree(const volatile void *) {}
-// The runtime installs hooks only in pairs.
-[[maybe_unused]] const int hookInstalled =
-    __sanitizer_install_malloc_and_free_hooks(onSanitizerAlloc,
-                                              onSanitizerFree);
-} // namespace
-#else
-extern "C" {
-void *__libc_malloc(size_t size);
-void *__libc_calloc(size_t count, size_t size);
-void *__libc_realloc(void *ptr, size_t size);
-void *__libc_memalign(size_t align, size_t size);
-void __libc_free(void *ptr);
-
-void *malloc(size_t size) {
-  countAllocation();
-  return __libc_malloc(size);
-}
-void *calloc(size_t count, size_t size) {
-  countAllocation();
-  return __libc_calloc(count, size);
-}
-void *realloc(void *ptr, size_t size) {
-  countAllocation();
-  return __libc_realloc(ptr, size);
-}
-void *aligned_alloc(size_t align, size_t size) {
-  countAllocation();
-  return __libc_memalign(align, size);
-}
-void *memalign(size_t align, size_t size) {
-  countAllocation();
-  return __libc_memalign(align, size);
-}
-int posix_memalign(void **result, size_t align, size_t size) {
-  countAllocation();
-  void *p = __libc_memalign(align, size);
-  if (!p)
-    return ENOMEM;
-  *result = p;
-  return 0;
-}
-void free(void *ptr) { __libc_free(ptr); }
-}
-#endif
 
 namespace {
 
@@ -783,30 +713,30 @@ TEST_F(LayoutTest, QueriesOfSixDimensionsUseNoHeap) {
   for (auto &[layout, shape] : layouts)
     warm += runQueries(layout, shape);
 
-  long before = heapAllocations.load();
+  int64_t before = kordo_support::heapAllocations();
   int64_t again = 0;
   for (auto &[layout, shape] : layouts)
     again += runQueries(layout, shape);
-  long allocations = heapAllocations.load() - before;
+  int64_t allocations = kordo_support::heapAllocations() - before;
   EXPECT_EQ(again, warm);
   EXPECT_EQ(allocations, 0);
 
   // The counter sees both kinds of heap use: a small vector outgrowing its
   // inline storage and operator new.
-  before = heapAllocations.load();
+  before = kordo_support::heapAllocations();
   SmallVector<int64_t> seven = {1, 2, 3, 4, 5, 6};
   seven.push_back(7);
-  EXPECT_EQ(heapAllocations.load() - before, 1);
-  before = heapAllocations.load();
+  EXPECT_EQ(kordo_support::heapAllocations() - before, 1);
+  before = kordo_support::heapAllocations();
   auto boxed = std::make_unique<int64_t>(seven.back());
-  EXPECT_EQ(heapAllocations.load() - before, 1);
+  EXPECT_EQ(kordo_support::heapAllocations() - before, 1);
   EXPECT_EQ(*boxed, 7);
   // ... also inside the library: seven dims no longer fit inline.
   DistributeLayoutAttr seven7 = parse(
       "#kordo.layout<inst_data = [1, 1, 1, 1, 1, 1, 1]>");
-  before = heapAllocations.load();
+  before = kordo_support::heapAllocations();
   EXPECT_EQ(seven7.getEffectiveInstDataAsInt().size(), 7u);
-  EXPECT_GT(heapAllocations.load() - before, 0);
+  EXPECT_GT(kordo_support::heapAllocations() - before, 0);
 }
 
 TEST_F(LayoutTest, TransposesUseNoHeap) {
@@ -825,14 +755,14 @@ TEST_F(LayoutTest, TransposesUseNoHeap) {
   DistributeLayoutAttr six2 = six.transposeDims(perm6);
   DistributeLayoutAttr three2 = three.transposeDims(perm3);
 
-  long before = heapAllocations.load();
+  int64_t before = kordo_support::heapAllocations();
   DistributeLayoutAttr six2Again = six.transposeDims(perm6);
   bool sixBack = six2.isTransposeOf(six, perm6, LayoutKind::Subgroup);
   bool lane = three2.isTransposeOf(three, perm3, LayoutKind::Lane);
   bool subgroup = three2.isTransposeOf(three, perm3, LayoutKind::Subgroup);
   bool notByIdentity = three2.isTransposeOf(three, {0, 1, 2}, LayoutKind::Lane);
   bool repeated = three2.isTransposeOf(three, {2, 0, 2}, LayoutKind::Lane);
-  long allocations = heapAllocations.load() - before;
+  int64_t allocations = kordo_support::heapAllocations() - before;
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(six2Again, six2);
   EXPECT_TRUE(sixBack);

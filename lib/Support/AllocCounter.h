@@ -6,8 +6,8 @@
 // tests use it.
 //
 //===----------------------------------------------------------------------===//
-#ifndef KORDO_BENCH_ALLOCCOUNTER_H
-#define KORDO_BENCH_ALLOCCOUNTER_H
+#ifndef KORDO_SUPPORT_ALLOCCOUNTER_H
+#define KORDO_SUPPORT_ALLOCCOUNTER_H
 
 #include <cstdint>
 
@@ -19,4 +19,4 @@ int64_t heapAllocations();
 
 } // namespace kordo_support
 
-#endif // KORDO_BENCH_ALLOCCOUNTER_H
+#endif // KORDO_SUPPORT_ALLOCCOUNTER_H
