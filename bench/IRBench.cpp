@@ -88,13 +88,17 @@ constexpr const char *kTdesc =
     "!kordo.tensor_desc<8x16xf16>";
 
 const IRCase kCases[] = {
-    {"load_nd", kArgs, true,
+    {"load_nd",
+     kArgs,
+     true,
      {"kordo.load_nd", kTdesc,
       "kordo.load_nd %t[%i, %j] : !kordo.tensor_desc<8x16xf16> -> "
       "vector<8x16xf16>"},
      {"vector.load", nullptr,
       "vector.load %m[%i, %j] : memref<64x64xf16>, vector<8x16xf16>"}},
-    {"load_nd_props", kArgs, true,
+    {"load_nd_props",
+     kArgs,
+     true,
      {"kordo.load_nd", kTdesc,
       "kordo.load_nd %t[%i, %j] <{l1_hint = #kordo.cache_hint<cached>, "
       "l2_hint = #kordo.cache_hint<uncached>}> : "
@@ -102,7 +106,9 @@ const IRCase kCases[] = {
      {"vector.load", nullptr,
       "vector.load %m[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
       "memref<64x64xf16>, vector<8x16xf16>"}},
-    {"load_nd_layout", kArgs, true,
+    {"load_nd_layout",
+     kArgs,
+     true,
      {"kordo.load_nd", kTdesc,
       "kordo.load_nd %t[%i, %j] <{layout = #kordo.layout<inst_data = [8, "
       "16], lane_layout = [1, 16], lane_data = [1, 1]>}> : "
@@ -110,26 +116,34 @@ const IRCase kCases[] = {
      {"vector.load", nullptr,
       "vector.load %m[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
       "memref<64x64xf16>, vector<8x16xf16>"}},
-    {"store_nd", kArgs, false,
+    {"store_nd",
+     kArgs,
+     false,
      {"kordo.store_nd", kTdesc,
       "kordo.store_nd %v, %t[%i, %j] : vector<8x16xf16>, "
       "!kordo.tensor_desc<8x16xf16>"},
      {"vector.store", nullptr,
       "vector.store %v, %m[%i, %j] : memref<64x64xf16>, vector<8x16xf16>"}},
-    {"prefetch_nd", kArgs, false,
+    {"prefetch_nd",
+     kArgs,
+     false,
      {"kordo.prefetch_nd", kTdesc,
       "kordo.prefetch_nd %t[%i, %j] : !kordo.tensor_desc<8x16xf16>"},
      {"memref.prefetch", nullptr,
       "memref.prefetch %m[%i, %j], read, locality<3>, data : "
       "memref<64x64xf16>"}},
-    {"create_nd_tdesc", kArgs, true,
+    {"create_nd_tdesc",
+     kArgs,
+     true,
      {"kordo.create_nd_tdesc", nullptr,
       "kordo.create_nd_tdesc %m : memref<64x64xf16> -> "
       "!kordo.tensor_desc<8x16xf16>"},
      {"memref.reinterpret_cast", nullptr,
       "memref.reinterpret_cast %m to offset: [0], sizes: [8, 16], strides: "
       "[64, 1] : memref<64x64xf16> to memref<8x16xf16, strided<[64, 1]>>"}},
-    {"create_nd_tdesc_dyn", kArgs, true,
+    {"create_nd_tdesc_dyn",
+     kArgs,
+     true,
      {"kordo.create_nd_tdesc", nullptr,
       "kordo.create_nd_tdesc %a, shape : [%h, 64], strides : [64, 1] : ui64 "
       "-> !kordo.tensor_desc<8x16xf16>"},
@@ -301,9 +315,8 @@ void runPhase(benchmark::State &state, const std::string &name,
     }
     case Phase::BytecodeRead: {
       Block block;
-      if (failed(readBytecodeFile(
-              llvm::MemoryBufferRef(in->bytecode, "bench"), &block,
-              noVerify))) {
+      if (failed(readBytecodeFile(llvm::MemoryBufferRef(in->bytecode, "bench"),
+                                  &block, noVerify))) {
         state.SkipWithError("bytecode read failed");
         return;
       }
@@ -315,15 +328,15 @@ void runPhase(benchmark::State &state, const std::string &name,
     }
   }
   toggleCollect();
-  dumpCounts(name + " iterations=" +
-             std::to_string(state.iterations()) + " ops=" + std::to_string(n));
+  dumpCounts(name + " iterations=" + std::to_string(state.iterations()) +
+             " ops=" + std::to_string(n));
   double ops = static_cast<double>(n);
   state.counters["ns_per_op"] = benchmark::Counter(
       ops * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
                       benchmark::Counter::kInvert);
-  state.counters["allocs_per_op"] = benchmark::Counter(
-      static_cast<double>(allocs.timed()) /
-      (ops * static_cast<double>(state.iterations())));
+  state.counters["allocs_per_op"] =
+      benchmark::Counter(static_cast<double>(allocs.timed()) /
+                         (ops * static_cast<double>(state.iterations())));
 }
 
 } // namespace
@@ -340,9 +353,8 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
   for (const IRCase &c : kCases) {
     bool haveKordo = ctx.isOperationRegistered(c.kordo.opName);
     if (!haveKordo)
-      llvm::errs() << "note: " << c.kordo.opName
-                   << " is not registered; case '" << c.name
-                   << "' runs its upstream side only\n";
+      llvm::errs() << "note: " << c.kordo.opName << " is not registered; case '"
+                   << c.name << "' runs its upstream side only\n";
     for (int64_t n : kSizes) {
       for (Phase p : phases) {
         // The two sides run next to each other so that a change of machine
@@ -350,8 +362,8 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
         for (bool kordoSide : {true, false}) {
           if (kordoSide && !haveKordo)
             continue;
-          std::string name = std::string("ir/") + c.name + "/" +
-                             phaseName(p) + "/" + std::to_string(n) + "/" +
+          std::string name = std::string("ir/") + c.name + "/" + phaseName(p) +
+                             "/" + std::to_string(n) + "/" +
                              (kordoSide ? "kordo" : "upstream");
           const IRCase *cp = &c;
           auto *b = benchmark::RegisterBenchmark(

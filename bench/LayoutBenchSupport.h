@@ -1,4 +1,5 @@
-//===- LayoutBenchSupport.h - shared parts of the layout benchmarks -*- C++ -*-===//
+//===- LayoutBenchSupport.h - shared parts of the layout benchmarks -*- C++
+//-*-===//
 #ifndef KORDO_BENCH_LAYOUTBENCHSUPPORT_H
 #define KORDO_BENCH_LAYOUTBENCHSUPPORT_H
 
@@ -48,37 +49,52 @@ inline const std::vector<LayoutCase> &layoutCases(MLIRContext &ctx) {
   static std::vector<LayoutCase> cases;
   if (!cases.empty())
     return cases;
-  auto lane2d = LayoutAttr::get(&ctx, ArrayRef<int>{1, 16}, ArrayRef<int>{1, 1});
-  cases.push_back({"lane_2d", lane2d, {8, 16}, {1}, {0}, {0, 1}, 1, {4, 4},
-                   {1, 0}});
+  auto lane2d =
+      LayoutAttr::get(&ctx, ArrayRef<int>{1, 16}, ArrayRef<int>{1, 1});
+  cases.push_back(
+      {"lane_2d", lane2d, {8, 16}, {1}, {0}, {0, 1}, 1, {4, 4}, {1, 0}});
   auto instLane = LayoutAttr::get(&ctx, ArrayRef<int>{8, 16},
                                   ArrayRef<int>{1, 16}, ArrayRef<int>{1, 1});
-  cases.push_back({"inst_lane_2d", instLane, {32, 32}, {1}, {0}, {0, 1}, 1,
-                   {4, 8}, {1, 0}});
+  cases.push_back({"inst_lane_2d",
+                   instLane,
+                   {32, 32},
+                   {1},
+                   {0},
+                   {0, 1},
+                   1,
+                   {4, 8},
+                   {1, 0}});
   auto wg = LayoutAttr::get(&ctx, arr(ctx, {2, 2}), arr(ctx, {32, 32}),
                             arr(ctx, {8, 16}), arr(ctx, {1, 16}),
                             arr(ctx, {1, 1}), DenseI32ArrayAttr());
-  cases.push_back({"wg_2d", wg, {64, 64}, {1}, {0}, {0, 1}, 1, {4, 16},
-                   {1, 0}});
+  cases.push_back(
+      {"wg_2d", wg, {64, 64}, {1}, {0}, {0, 1}, 1, {4, 16}, {1, 0}});
   auto slice =
       SliceAttr::get(&ctx, wg, DenseI64ArrayAttr::get(&ctx, {int64_t(1)}));
-  cases.push_back({"slice_of_wg_2d", slice, {64}, {0}, {0}, {0}, 0, {2, 32},
-                   {0}});
+  cases.push_back(
+      {"slice_of_wg_2d", slice, {64}, {0}, {0}, {0}, 0, {2, 32}, {0}});
   auto wg6 = LayoutAttr::get(
       &ctx, arr(ctx, {1, 1, 1, 1, 2, 2}), arr(ctx, {1, 1, 1, 1, 32, 32}),
       arr(ctx, {1, 1, 1, 1, 8, 16}), arr(ctx, {1, 1, 1, 1, 1, 16}),
       arr(ctx, {1, 1, 1, 1, 1, 1}), arr(ctx, {0, 1, 2, 3, 4, 5}));
   // Its expansion keeps the rank at six: a seventh dimension would outgrow
   // the lists' inline storage by design.
-  cases.push_back({"wg_6d", wg6, {1, 1, 1, 1, 64, 64}, {5}, {0}, {4, 5}, 0,
-                   {1}, {5, 4, 3, 2, 1, 0}});
+  cases.push_back({"wg_6d",
+                   wg6,
+                   {1, 1, 1, 1, 64, 64},
+                   {5},
+                   {0},
+                   {4, 5},
+                   0,
+                   {1},
+                   {5, 4, 3, 2, 1, 0}});
   return cases;
 }
 
 inline void countPerCall(benchmark::State &state, int64_t allocs) {
-  state.counters["ns_per_call"] = benchmark::Counter(
-      1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] =
+      benchmark::Counter(1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                   benchmark::Counter::kInvert);
   state.counters["allocs_per_call"] = benchmark::Counter(
       static_cast<double>(allocs) / static_cast<double>(state.iterations()));
 }
@@ -86,8 +102,7 @@ inline void countPerCall(benchmark::State &state, int64_t allocs) {
 /// Times one call of `f` per iteration. The first call happens before the
 /// count starts, so that attributes a transform builds are already uniqued:
 /// a pass calls these on layouts that exist.
-template <typename F>
-void perCall(benchmark::State &state, F f) {
+template <typename F> void perCall(benchmark::State &state, F f) {
   {
     auto warm = f();
     benchmark::DoNotOptimize(warm);
@@ -133,8 +148,7 @@ void perEmittingCall(benchmark::State &state, MLIRContext &ctx, F f) {
   countPerCall(state, allocs);
 }
 
-using LayoutQuery =
-    std::function<void(benchmark::State &, const LayoutCase &)>;
+using LayoutQuery = std::function<void(benchmark::State &, const LayoutCase &)>;
 
 /// Registers "layout/<query>/<layout>" for every query and layout case.
 inline void

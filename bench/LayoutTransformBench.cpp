@@ -1,4 +1,5 @@
-//===- LayoutTransformBench.cpp - cost of layout transforms and coordinates ===//
+//===- LayoutTransformBench.cpp - cost of layout transforms and coordinates
+//===//
 //
 // The dimension transforms and the distributed-coordinate computations of
 // DistributeLayoutAttr, per call, on the layouts of LayoutBench.cpp. The
@@ -23,9 +24,8 @@ void kordo_bench::registerLayoutTransformBenchmarks(MLIRContext &ctx) {
        }},
       {"setDimData",
        [](benchmark::State &s, const LayoutCase &l) {
-         perCall(s, [&] {
-           return l.layout.setDimData(l.unitDims[0], -1, 4, -1);
-         });
+         perCall(s,
+                 [&] { return l.layout.setDimData(l.unitDims[0], -1, 4, -1); });
        }},
       {"dropDims",
        [](benchmark::State &s, const LayoutCase &l) {
@@ -37,9 +37,8 @@ void kordo_bench::registerLayoutTransformBenchmarks(MLIRContext &ctx) {
        }},
       {"expandDim",
        [](benchmark::State &s, const LayoutCase &l) {
-         perCall(s, [&] {
-           return l.layout.expandDim(l.expandDim, l.expandShape);
-         });
+         perCall(
+             s, [&] { return l.layout.expandDim(l.expandDim, l.expandShape); });
        }},
       {"transposeDims",
        [](benchmark::State &s, const LayoutCase &l) {

@@ -193,7 +193,8 @@ struct EntryTable {
 
 bool parseEntryTable(const std::vector<uint8_t> &section, EntryTable &table) {
   const uint8_t *p = section.data(), *end = p + section.size();
-  if (!readVarInt(p, end, table.numAttrs) || !readVarInt(p, end, table.numTypes))
+  if (!readVarInt(p, end, table.numAttrs) ||
+      !readVarInt(p, end, table.numTypes))
     return false;
   uint64_t total = table.numAttrs + table.numTypes, seen = 0;
   if (total < table.numAttrs || total > section.size())

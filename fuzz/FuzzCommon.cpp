@@ -66,7 +66,8 @@ static llvm::StringRef skipTrivia(llvm::StringRef text) {
     if (!text.starts_with("//"))
       return text;
     size_t eol = text.find('\n');
-    text = eol == llvm::StringRef::npos ? llvm::StringRef() : text.drop_front(eol);
+    text =
+        eol == llvm::StringRef::npos ? llvm::StringRef() : text.drop_front(eol);
   }
 }
 

@@ -2,8 +2,8 @@
 #include "Kordo/IR/KordoDialect.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/DialectRegistry.h"
+#include "mlir/IR/MLIRContext.h"
 
 #include "gtest/gtest.h"
 
@@ -57,10 +57,10 @@ struct EnumCase {
 };
 
 TEST(KordoEnums, CachePolicyBothWays) {
-  const EnumCase cases[] = {{0, "cached"},         {1, "uncached"},
-                            {2, "streaming"},      {3, "read_invalidate"},
-                            {4, "write_back"},     {5, "write_through"},
-                            {6, ""},               {~0u, ""}};
+  const EnumCase cases[] = {{0, "cached"},     {1, "uncached"},
+                            {2, "streaming"},  {3, "read_invalidate"},
+                            {4, "write_back"}, {5, "write_through"},
+                            {6, ""},           {~0u, ""}};
   for (const EnumCase &c : cases) {
     EXPECT_EQ(stringifyCachePolicy(static_cast<CachePolicy>(c.value)),
               c.keyword);
@@ -79,7 +79,8 @@ TEST(KordoEnums, CachePolicyBothWays) {
 }
 
 TEST(KordoEnums, MemorySpaceBothWays) {
-  const EnumCase cases[] = {{0, "global"}, {1, ""}, {2, ""}, {3, "slm"}, {4, ""}};
+  const EnumCase cases[] = {
+      {0, "global"}, {1, ""}, {2, ""}, {3, "slm"}, {4, ""}};
   for (const EnumCase &c : cases) {
     EXPECT_EQ(stringifyMemorySpace(static_cast<MemorySpace>(c.value)),
               c.keyword);
@@ -93,8 +94,7 @@ TEST(KordoEnums, MemorySpaceBothWays) {
 TEST(KordoEnums, FenceScopeBothWays) {
   const EnumCase cases[] = {{0, "workgroup"}, {1, "gpu"}, {2, ""}};
   for (const EnumCase &c : cases) {
-    EXPECT_EQ(stringifyFenceScope(static_cast<FenceScope>(c.value)),
-              c.keyword);
+    EXPECT_EQ(stringifyFenceScope(static_cast<FenceScope>(c.value)), c.keyword);
     EXPECT_EQ(symbolizeFenceScope(c.value).has_value(), *c.keyword != '\0');
   }
   EXPECT_EQ(symbolizeFenceScope("workgroup"), FenceScope::Workgroup);

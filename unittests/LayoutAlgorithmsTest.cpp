@@ -62,8 +62,7 @@ protected:
   MLIRContext ctx;
 };
 
-#define EXPECT_ATTR_EQ(actual, expected)                                       \
-  EXPECT_EQ(str(actual), str(expected))
+#define EXPECT_ATTR_EQ(actual, expected) EXPECT_EQ(str(actual), str(expected))
 
 //===----------------------------------------------------------------------===//
 // Integer coordinates
@@ -77,52 +76,84 @@ struct StaticCase {
 };
 
 const StaticCase staticCases[] = {
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", 5, {64, 128},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     5,
+     {64, 128},
      {{16, 16}, {16, 80}, {48, 16}, {48, 80}}},
     // Rows wrap around and repeat.
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", 5, {16, 64},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     5,
+     {16, 64},
      {{0, 16}}},
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", 1, {16, 64},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     1,
+     {16, 64},
      {{0, 16}}},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>", 3, {8, 16},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
+     3,
+     {8, 16},
      {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}},
     // An instruction block is held whole: the same for every id.
     {"#kordo.layout<inst_data = [8, 16], lane_layout = [1, 16], lane_data = "
      "[1, 1]>",
-     11, {16, 32}, {{0, 0}, {8, 0}}},
+     11,
+     {16, 32},
+     {{0, 0}, {8, 0}}},
     // Dim 0 fastest: id 5 is (1, 2).
     {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16], order = [0, 1]>",
-     5, {32, 64}, {{16, 32}}},
+     5,
+     {32, 64},
+     {{16, 32}}},
     // Rank 0: one origin with no coordinates.
     {"#kordo.layout<sg_layout = [], sg_data = []>", 3, {}, {{}}},
     // A shape of fewer dims than the layout uses the leading ones.
-    {"#kordo.layout<lane_layout = [2, 16], lane_data = [1, 1]>", 17, {4},
+    {"#kordo.layout<lane_layout = [2, 16], lane_data = [1, 1]>",
+     17,
+     {4},
      {{1}, {3}}},
     {"#kordo.slice<#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>, dims "
      "= [0]>",
-     5, {128}, {{16}, {80}}},
+     5,
+     {128},
+     {{16}, {80}}},
     {"#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 2], sg_data "
      "= [8, 8, 8]>, dims = [0]>, dims = [1]>",
-     7, {64}, {{24}, {56}}},
+     7,
+     {64},
+     {{24}, {56}}},
     {"#kordo.slice<#kordo.layout<lane_layout = [4, 8], lane_data = [1, 2], "
      "order = [0, 1]>, dims = [0]>",
-     6, {32}, {{2}, {18}}},
+     6,
+     {32},
+     {{2}, {18}}},
     // Outside the domain: no coordinates.
     {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1], order = [1, "
      "1]>",
-     0, {8, 16}, {}},
+     0,
+     {8, 16},
+     {}},
     {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1], order = [0, "
      "2]>",
-     0, {8, 16}, {}},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>", 0, {8, 24},
+     0,
+     {8, 16},
      {}},
-    {"#kordo.layout<lane_layout = [0, 16], lane_data = [1, 1]>", 0, {8, 16},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
+     0,
+     {8, 24},
      {}},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>", 0,
-     {8, 16, 2}, {}},
+    {"#kordo.layout<lane_layout = [0, 16], lane_data = [1, 1]>",
+     0,
+     {8, 16},
+     {}},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
+     0,
+     {8, 16, 2},
+     {}},
     {"#kordo.layout<inst_data = [8, 16]>", 0, {8, 16}, {}},
-    {"#kordo.layout<sg_layout = [2], sg_data = [4]>", 0,
-     {std::numeric_limits<int64_t>::min()}, {}},
+    {"#kordo.layout<sg_layout = [2], sg_data = [4]>",
+     0,
+     {std::numeric_limits<int64_t>::min()},
+     {}},
 };
 
 TEST_F(LayoutAlgorithmsTest, StaticCoordinates) {
@@ -369,8 +400,8 @@ TEST_F(EmittedTest, WhichOperationsRemain) {
   ASSERT_TRUE(succeeded(ids));
   ASSERT_EQ(ids->size(), 1u);
   // One dim: a constant and a remainder, no division.
-  EXPECT_EQ(opNames(), (std::vector<std::string>{"arith.constant",
-                                                  "arith.remui"}));
+  EXPECT_EQ(opNames(),
+            (std::vector<std::string>{"arith.constant", "arith.remui"}));
 
   FailureOr<SmallVector<SmallVector<Value>>> coords =
       layout.computeDistributedCoords(builder, loc, id, {32});
@@ -380,11 +411,11 @@ TEST_F(EmittedTest, WhichOperationsRemain) {
   // origin its own constants, whether or not equal ones exist; 0 + x folds.
   EXPECT_EQ(opNames(),
             (std::vector<std::string>{
-                "arith.constant", "arith.remui",                  // ids
-                "arith.constant", "arith.remui",                  // ids
-                "arith.constant",                                 // size 1
+                "arith.constant", "arith.remui",                   // ids
+                "arith.constant", "arith.remui",                   // ids
+                "arith.constant",                                  // size 1
                 "arith.constant", "arith.constant", "arith.remui", // origin 0
-                "arith.constant", "arith.addi", "arith.constant", // origin 16
+                "arith.constant", "arith.addi", "arith.constant",  // origin 16
                 "arith.remui"}));
 }
 
@@ -394,10 +425,9 @@ TEST_F(EmittedTest, EachStepHasItsOwnConstant) {
       parse("#kordo.layout<sg_layout = [2, 4], sg_data = [8, 8]>")
           .delinearizeId(builder, loc, id);
   ASSERT_TRUE(succeeded(ids));
-  EXPECT_EQ(opNames(),
-            (std::vector<std::string>{"arith.constant", "arith.remui",
-                                      "arith.divui", "arith.constant",
-                                      "arith.remui"}));
+  EXPECT_EQ(opNames(), (std::vector<std::string>{
+                           "arith.constant", "arith.remui", "arith.divui",
+                           "arith.constant", "arith.remui"}));
   // The fastest dim (1) is split off first, by its own count.
   auto first = (*ids)[1].getDefiningOp<arith::RemUIOp>();
   ASSERT_TRUE(first);
@@ -420,8 +450,7 @@ TEST_F(EmittedTest, PresentEmptySgLayoutIsTheLevelUsed) {
   EXPECT_TRUE(layout.computeStaticDistributedCoords(3, {8, 16}).empty());
   EXPECT_TRUE(
       failed(layout.computeDistributedCoords(builder, loc, id, {8, 16})));
-  EXPECT_EQ(toCoords(layout.computeStaticDistributedCoords(3, {})),
-            Coords{{}});
+  EXPECT_EQ(toCoords(layout.computeStaticDistributedCoords(3, {})), Coords{{}});
   FailureOr<SmallVector<SmallVector<Value>>> none =
       layout.computeDistributedCoords(builder, loc, id, {});
   ASSERT_TRUE(succeeded(none));
@@ -439,13 +468,30 @@ TEST_F(EmittedTest, TwoDimensionalSequence) {
   ASSERT_TRUE(succeeded(coords));
   ASSERT_EQ(coords->size(), 2u);
   const char *c = "arith.constant", *rem = "arith.remui";
-  EXPECT_EQ(opNames(),
-            (std::vector<std::string>{
-                c, rem, "arith.divui", c, rem,     // ids, dim 1 first
-                c, "arith.muli", c, "arith.muli",  // offsets, dim by dim
-                c, c, c, rem, c, rem,              // origin (0, 0): sums fold
-                c, c, "arith.addi", c, rem, c, rem // origin (8, 0)
-            }));
+  EXPECT_EQ(opNames(), (std::vector<std::string>{
+                           c,
+                           rem,
+                           "arith.divui",
+                           c,
+                           rem, // ids, dim 1 first
+                           c,
+                           "arith.muli",
+                           c,
+                           "arith.muli", // offsets, dim by dim
+                           c,
+                           c,
+                           c,
+                           rem,
+                           c,
+                           rem, // origin (0, 0): sums fold
+                           c,
+                           c,
+                           "arith.addi",
+                           c,
+                           rem,
+                           c,
+                           rem // origin (8, 0)
+                       }));
   // Row of the second origin: (8 + id0 * 4) mod 16.
   auto row = (*coords)[1][0].getDefiningOp<arith::RemUIOp>();
   ASSERT_TRUE(row);
@@ -476,8 +522,8 @@ TEST_F(EmittedTest, SliceKeepsTheIdsOfRemovedDims) {
   ASSERT_EQ((*coords)[0].size(), 1u);
   const char *c = "arith.constant", *rem = "arith.remui";
   // Both root dims are split; the id of dim 1 stays unused in the IR.
-  EXPECT_EQ(opNames(), (std::vector<std::string>{c, rem, "arith.divui", c,
-                                                  rem, c, c, c, rem}));
+  EXPECT_EQ(opNames(), (std::vector<std::string>{c, rem, "arith.divui", c, rem,
+                                                 c, c, c, rem}));
   auto coord = (*coords)[0][0].getDefiningOp<arith::RemUIOp>();
   ASSERT_TRUE(coord);
   // id0 = (id / 8) mod 2; its offset id0 * 1 folds to id0.
@@ -523,8 +569,8 @@ TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   };
   for (const auto &[text, shape] : failing) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(failed(
-        parse(text).computeDistributedCoords(builder, loc, id, shape)));
+    EXPECT_TRUE(
+        failed(parse(text).computeDistributedCoords(builder, loc, id, shape)));
   }
   EXPECT_TRUE(failed(parse("#kordo.layout<lane_layout = [1, 16], lane_data = "
                            "[1, 1], order = [1, 1]>")
@@ -536,7 +582,9 @@ TEST_F(EmittedTest, DelinearizationAndItsFailures) {
 // Transforms
 //===----------------------------------------------------------------------===//
 
-#define A "sg_layout = [2, 4], sg_data = [16, 8], lane_layout = [1, 16], lane_data = [1, 1]"
+#define A                                                                      \
+  "sg_layout = [2, 4], sg_data = [16, 8], lane_layout = [1, 16], lane_data = " \
+  "[1, 1]"
 
 TEST_F(LayoutAlgorithmsTest, UnitAndDataTransforms) {
   DistributeLayoutAttr a = layout(A);
@@ -568,7 +616,8 @@ TEST_F(LayoutAlgorithmsTest, DropAndCollapse) {
   EXPECT_ATTR_EQ(l3.dropDims({1}),
                  layout("sg_layout = [2, 1], sg_data = [8, 32], order = [1, "
                         "0]"));
-  EXPECT_ATTR_EQ(l3.dropDims({0, 1}), layout("sg_layout = [1], sg_data = [32]"));
+  EXPECT_ATTR_EQ(l3.dropDims({0, 1}),
+                 layout("sg_layout = [1], sg_data = [32]"));
   EXPECT_ATTR_EQ(l3.dropDims({1, 1}), l3.dropDims({1}));
 
   DistributeLayoutAttr plain =
@@ -577,9 +626,9 @@ TEST_F(LayoutAlgorithmsTest, DropAndCollapse) {
                  layout("sg_layout = [8, 1], sg_data = [32, 32]"));
   EXPECT_ATTR_EQ(plain.collapseDims({1, 2}),
                  layout("sg_layout = [2, 4], sg_data = [8, 128]"));
-  EXPECT_ATTR_EQ(layout("sg_layout = [2, 4], sg_data = [8, 4]")
-                     .collapseDims({0, 1}),
-                 layout("sg_layout = [8], sg_data = [32]"));
+  EXPECT_ATTR_EQ(
+      layout("sg_layout = [2, 4], sg_data = [8, 4]").collapseDims({0, 1}),
+      layout("sg_layout = [8], sg_data = [32]"));
   DistributeLayoutAttr ordered =
       layout("sg_layout = [2, 4, 1], sg_data = [8, 4, 32], order = [1, 2, 0]");
   EXPECT_ATTR_EQ(ordered.collapseDims({0, 1}),
@@ -619,8 +668,9 @@ TEST_F(LayoutAlgorithmsTest, CollapsingNonAdjacentDimsStops) {
 }
 
 TEST_F(LayoutAlgorithmsTest, ExpandDim) {
-  EXPECT_ATTR_EQ(layout("sg_layout = [8], sg_data = [16]").expandDim(0, {4, 32}),
-                 layout("sg_layout = [4, 2], sg_data = [1, 16]"));
+  EXPECT_ATTR_EQ(
+      layout("sg_layout = [8], sg_data = [16]").expandDim(0, {4, 32}),
+      layout("sg_layout = [4, 2], sg_data = [1, 16]"));
   EXPECT_ATTR_EQ(
       layout("sg_layout = [8], sg_data = [128]").expandDim(0, {4, 32}),
       layout("sg_layout = [4, 2], sg_data = [4, 32]"));
@@ -734,10 +784,9 @@ TEST_F(LayoutAlgorithmsTest, SliceTransforms) {
   EXPECT_ATTR_EQ(
       s3.dropDims({0}),
       slice("sg_layout = [4, 1], sg_data = [4, 32], order = [1, 0]", "[1]"));
-  EXPECT_ATTR_EQ(
-      slice("sg_layout = [2, 4, 1], sg_data = [8, 4, 32]", "[0]")
-          .collapseDims({0, 1}),
-      slice("sg_layout = [2, 4], sg_data = [8, 128]", "[0]"));
+  EXPECT_ATTR_EQ(slice("sg_layout = [2, 4, 1], sg_data = [8, 4, 32]", "[0]")
+                     .collapseDims({0, 1}),
+                 slice("sg_layout = [2, 4], sg_data = [8, 128]", "[0]"));
   EXPECT_ATTR_EQ(slice("sg_layout = [2, 8], sg_data = [16, 16]", "[1]")
                      .expandDim(0, {4, 8}),
                  slice("sg_layout = [2, 1, 8], sg_data = [2, 8, 16]", "[2]"));
@@ -746,14 +795,13 @@ TEST_F(LayoutAlgorithmsTest, SliceTransforms) {
   EXPECT_ATTR_EQ(
       slice("inst_data = [2, 2, 2, 2, 2, 2, 2]", "[0, 2]").setUnitDimData({3}),
       slice("inst_data = [2, 2, 2, 2, 2, 1, 2]", "[0, 2]"));
-  EXPECT_ATTR_EQ(
-      slice("inst_data = [2, 2, 2]", "[1]").setUnitDimData({0, 1}),
-      slice("inst_data = [1, 2, 1]", "[1]"));
+  EXPECT_ATTR_EQ(slice("inst_data = [2, 2, 2]", "[1]").setUnitDimData({0, 1}),
+                 slice("inst_data = [1, 2, 1]", "[1]"));
 
   // Through a slice of a slice, down to the root.
-  DistributeLayoutAttr nested = parse(
-      "#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 8], "
-      "sg_data = [2, 4, 8]>, dims = [0]>, dims = [0]>");
+  DistributeLayoutAttr nested =
+      parse("#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 8], "
+            "sg_data = [2, 4, 8]>, dims = [0]>, dims = [0]>");
   EXPECT_ATTR_EQ(nested.setUnitDimData({0}),
                  parse("#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = "
                        "[2, 4, 8], sg_data = [2, 4, 1]>, dims = [0]>, dims = "
@@ -780,9 +828,8 @@ TEST_F(LayoutAlgorithmsTest, SliceDimsThatNameNoParentDim) {
   EXPECT_ATTR_EQ(s.dropDims({0}),
                  sliceOf("sg_layout = [4], sg_data = [8]", {far - 1}));
   // Moving the slice dim past the new dims would overflow: it stays.
-  EXPECT_ATTR_EQ(
-      s.expandDim(1, {4, 8}),
-      sliceOf("sg_layout = [2, 4, 1], sg_data = [16, 1, 8]", {far}));
+  EXPECT_ATTR_EQ(s.expandDim(1, {4, 8}),
+                 sliceOf("sg_layout = [2, 4, 1], sg_data = [16, 1, 8]", {far}));
   EXPECT_ATTR_EQ(s.transposeDims({1, 0}),
                  sliceOf("sg_layout = [4, 2], sg_data = [8, 16], order = [0, "
                          "1]",
@@ -820,16 +867,16 @@ TEST_F(LayoutAlgorithmsTest, DropSliceDims) {
 TEST_F(LayoutAlgorithmsTest, TransposeOf) {
   DistributeLayoutAttr self =
       layout("lane_layout = [16, 1], lane_data = [2, 1], order = [0, 1]");
-  DistributeLayoutAttr other = layout("lane_layout = [1, 16], lane_data = [1, 2]");
+  DistributeLayoutAttr other =
+      layout("lane_layout = [1, 16], lane_data = [1, 2]");
   EXPECT_TRUE(self.isTransposeOf(other, {1, 0}, LayoutKind::Lane));
   EXPECT_FALSE(layout("lane_layout = [16, 1], lane_data = [2, 1]")
                    .isTransposeOf(other, {1, 0}, LayoutKind::Lane));
   EXPECT_FALSE(self.isTransposeOf(other, {1, 0, 2}, LayoutKind::Lane));
   EXPECT_FALSE(self.isTransposeOf(other, {0, 0}, LayoutKind::Lane));
-  EXPECT_FALSE(self.isTransposeOf(DistributeLayoutAttr(), {1, 0},
-                                  LayoutKind::Lane));
   EXPECT_FALSE(
-      self.isTransposeOf(other, {1, 0}, static_cast<LayoutKind>(7)));
+      self.isTransposeOf(DistributeLayoutAttr(), {1, 0}, LayoutKind::Lane));
+  EXPECT_FALSE(self.isTransposeOf(other, {1, 0}, static_cast<LayoutKind>(7)));
   // A level that either layout lacks is no transpose.
   EXPECT_FALSE(self.isTransposeOf(other, {1, 0}, LayoutKind::Subgroup));
   EXPECT_FALSE(self.isTransposeOf(other, {1, 0}, LayoutKind::InstData));
@@ -849,12 +896,12 @@ TEST_F(LayoutAlgorithmsTest, TransposeOf) {
   DistributeLayoutAttr l3 =
       layout("sg_layout = [2, 4, 1], sg_data = [8, 4, 32], order = [2, 0, 1]");
   EXPECT_TRUE(l3.isTransposeOf(l3, {0, 1, 2}, LayoutKind::Subgroup));
-  EXPECT_TRUE(l3.transposeDims({0, 2, 1})
-                  .isTransposeOf(l3, {0, 2, 1}, LayoutKind::Subgroup));
-  EXPECT_TRUE(l3.transposeDims({1, 2, 0})
-                  .isTransposeOf(l3, {1, 2, 0}, LayoutKind::Subgroup));
-  EXPECT_FALSE(l3.transposeDims({1, 2, 0})
-                   .isTransposeOf(l3, {2, 0, 1}, LayoutKind::Subgroup));
+  EXPECT_TRUE(l3.transposeDims({0, 2, 1}).isTransposeOf(l3, {0, 2, 1},
+                                                        LayoutKind::Subgroup));
+  EXPECT_TRUE(l3.transposeDims({1, 2, 0}).isTransposeOf(l3, {1, 2, 0},
+                                                        LayoutKind::Subgroup));
+  EXPECT_FALSE(l3.transposeDims({1, 2, 0}).isTransposeOf(l3, {2, 0, 1},
+                                                         LayoutKind::Subgroup));
 
   auto slice = [&](const char *parent, const char *dims) {
     return parse(std::string("#kordo.slice<#kordo.layout<") + parent +
@@ -862,20 +909,21 @@ TEST_F(LayoutAlgorithmsTest, TransposeOf) {
   };
   DistributeLayoutAttr s =
       slice("sg_layout = [2, 4, 8], sg_data = [1, 2, 4]", "[1]");
-  EXPECT_TRUE(s.transposeDims({1, 0}).isTransposeOf(s, {1, 0},
-                                                    LayoutKind::Subgroup));
+  EXPECT_TRUE(
+      s.transposeDims({1, 0}).isTransposeOf(s, {1, 0}, LayoutKind::Subgroup));
   EXPECT_TRUE(s.isTransposeOf(s, {0, 1}, LayoutKind::Subgroup));
   EXPECT_FALSE(s.isTransposeOf(layout("sg_layout = [2, 8], sg_data = [1, 4]"),
                                {0, 1}, LayoutKind::Subgroup));
-  EXPECT_FALSE(
-      slice("inst_data = [1, 2, 3]", "[0, 1]")
-          .isTransposeOf(slice("inst_data = [1, 2, 3]", "[1, 0]"), {0},
-                         LayoutKind::InstData));
+  EXPECT_FALSE(slice("inst_data = [1, 2, 3]", "[0, 1]")
+                   .isTransposeOf(slice("inst_data = [1, 2, 3]", "[1, 0]"), {0},
+                                  LayoutKind::InstData));
 }
 
 TEST_F(LayoutAlgorithmsTest, CompatibleWith) {
-  DistributeLayoutAttr l116 = layout("lane_layout = [1, 16], lane_data = [1, 1]");
-  DistributeLayoutAttr l216 = layout("lane_layout = [2, 16], lane_data = [1, 1]");
+  DistributeLayoutAttr l116 =
+      layout("lane_layout = [1, 16], lane_data = [1, 1]");
+  DistributeLayoutAttr l216 =
+      layout("lane_layout = [2, 16], lane_data = [1, 1]");
   EXPECT_TRUE(l116.isCompatibleWith(l216, {1, 16}, LayoutKind::Lane));
   EXPECT_TRUE(l216.isCompatibleWith(l116, {1, 16}, LayoutKind::Lane));
   EXPECT_FALSE(l116.isCompatibleWith(l216, {2, 16}, LayoutKind::Lane));
@@ -888,20 +936,20 @@ TEST_F(LayoutAlgorithmsTest, CompatibleWith) {
   EXPECT_FALSE(sg.isCompatibleWith(sgT, {32, 32}, LayoutKind::Subgroup));
 
   // Different lane_data: compared element by element.
-  EXPECT_FALSE(layout("lane_layout = [1, 8], lane_data = [1, 2]")
-                   .isCompatibleWith(
-                       layout("lane_layout = [1, 8], lane_data = [1, 1]"),
-                       {1, 16}, LayoutKind::Lane));
+  EXPECT_FALSE(
+      layout("lane_layout = [1, 8], lane_data = [1, 2]")
+          .isCompatibleWith(layout("lane_layout = [1, 8], lane_data = [1, 1]"),
+                            {1, 16}, LayoutKind::Lane));
   // A block is expanded over all its dims, even those beyond the shape:
   // each element of the first layout's lanes is listed twice.
   EXPECT_FALSE(layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 2]")
                    .isCompatibleWith(layout("lane_layout = [1, 16, 1], "
                                             "lane_data = [1, 1, 1]"),
                                      {1, 16}, LayoutKind::Lane));
-  EXPECT_TRUE(layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 1]")
-                  .isCompatibleWith(
-                      layout("lane_layout = [1, 16], lane_data = [1, 1]"),
-                      {1, 16}, LayoutKind::Lane));
+  EXPECT_TRUE(
+      layout("lane_layout = [1, 16, 1], lane_data = [1, 1, 1]")
+          .isCompatibleWith(layout("lane_layout = [1, 16], lane_data = [1, 1]"),
+                            {1, 16}, LayoutKind::Lane));
   EXPECT_TRUE(layout("lane_layout = [1, 8], lane_data = [1, 2]")
                   .isCompatibleWith(
                       layout("lane_layout = [1, 8], lane_data = [1, 2], order "
@@ -913,10 +961,9 @@ TEST_F(LayoutAlgorithmsTest, CompatibleWith) {
                   .isCompatibleWith(layout("sg_layout = [4, 1], sg_data = [8, "
                                            "8], inst_data = [8, 16]"),
                                     {}, LayoutKind::InstData));
-  EXPECT_FALSE(l116.isCompatibleWith(DistributeLayoutAttr(), {1, 16},
-                                     LayoutKind::Lane));
-  EXPECT_TRUE(
-      l116.isCompatibleWith(l216, {3, 5}, static_cast<LayoutKind>(3)));
+  EXPECT_FALSE(
+      l116.isCompatibleWith(DistributeLayoutAttr(), {1, 16}, LayoutKind::Lane));
+  EXPECT_TRUE(l116.isCompatibleWith(l216, {3, 5}, static_cast<LayoutKind>(3)));
   // A shape that a unit does not divide has no coordinates to compare.
   EXPECT_FALSE(l116.isCompatibleWith(l216, {1, 24}, LayoutKind::Lane));
   // Equal arrays and orders answer at once, whatever the shape.

@@ -108,8 +108,8 @@ TEST_F(LayoutTest, CheckedBuildersReportAndReturnNull) {
                                       ArrayRef<int>{16}, ArrayRef<int>{1}));
   EXPECT_FALSE(LayoutAttr::getChecked(emitError, &ctx, arr({1, 16}), arr({1}),
                                       DenseI32ArrayAttr()));
-  EXPECT_FALSE(LayoutAttr::getChecked(emitError, &ctx, arr({2}), {},
-                                      arr({8}), {}, {}, {}));
+  EXPECT_FALSE(LayoutAttr::getChecked(emitError, &ctx, arr({2}), {}, arr({8}),
+                                      {}, {}, {}));
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0], "expected inst_data and lane_layout to have the "
                          "same rank, got inst_data 2, lane_layout 1");
@@ -123,7 +123,8 @@ TEST_F(LayoutTest, CheckedBuildersReportAndReturnNull) {
 
   messages.clear();
   DistributeLayoutAttr root = LayoutAttr::get(&ctx, ArrayRef<int>{8, 16});
-  EXPECT_FALSE(SliceAttr::getChecked(emitError, &ctx, root, DenseI64ArrayAttr()));
+  EXPECT_FALSE(
+      SliceAttr::getChecked(emitError, &ctx, root, DenseI64ArrayAttr()));
   EXPECT_FALSE(SliceAttr::getChecked(emitError, &ctx, root,
                                      DenseI64ArrayAttr::get(&ctx, {1, -2, 1})));
   EXPECT_TRUE(SliceAttr::getChecked(emitError, &ctx, root,
@@ -215,61 +216,220 @@ struct QueryCase {
 };
 
 #define ROOT3                                                                  \
-  "#kordo.layout<sg_layout = [2, 4, 8], sg_data = [16, 32, 64], "             \
+  "#kordo.layout<sg_layout = [2, 4, 8], sg_data = [16, 32, 64], "              \
   "lane_layout = [1, 2, 8], lane_data = [1, 1, 2], order = [0, 2, 1]>"
 
 const QueryCase queryCases[] = {
     {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16], lane_layout = [1, "
      "16], lane_data = [1, 1], order = [1, 0]>",
-     true, false, false, 2, 8, {2, 4}, {16, 16}, {}, {1, 16}, {1, 1}, {1, 0}},
+     true,
+     false,
+     false,
+     2,
+     8,
+     {2, 4},
+     {16, 16},
+     {},
+     {1, 16},
+     {1, 1},
+     {1, 0}},
     {"#kordo.layout<inst_data = [8, 16], lane_layout = [1, 16], lane_data = "
      "[1, 1]>",
-     false, true, false, 2, 0, {}, {}, {8, 16}, {1, 16}, {1, 1}, {1, 0}},
+     false,
+     true,
+     false,
+     2,
+     0,
+     {},
+     {},
+     {8, 16},
+     {1, 16},
+     {1, 1},
+     {1, 0}},
     {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1], order = [0, "
      "1]>",
-     false, true, true, 2, 0, {}, {}, {}, {1, 16}, {1, 1}, {0, 1}},
-    {"#kordo.layout<inst_data = [8, 16, 2]>", false, true, false, 3, 0, {}, {},
-     {8, 16, 2}, {}, {}, {2, 1, 0}},
+     false,
+     true,
+     true,
+     2,
+     0,
+     {},
+     {},
+     {},
+     {1, 16},
+     {1, 1},
+     {0, 1}},
+    {"#kordo.layout<inst_data = [8, 16, 2]>",
+     false,
+     true,
+     false,
+     3,
+     0,
+     {},
+     {},
+     {8, 16, 2},
+     {},
+     {},
+     {2, 1, 0}},
     {"#kordo.layout<>", false, true, true, 0, 0, {}, {}, {}, {}, {}, {}},
     // Only sg_layout, inst_data and lane_layout give the rank.
-    {"#kordo.layout<sg_data = [8, 8]>", false, true, true, 0, 0, {}, {8, 8}, {},
-     {}, {}, {}},
+    {"#kordo.layout<sg_data = [8, 8]>",
+     false,
+     true,
+     true,
+     0,
+     0,
+     {},
+     {8, 8},
+     {},
+     {},
+     {},
+     {}},
     // A present but empty sg_layout is at workgroup level and counts 0.
-    {"#kordo.layout<sg_layout = [], sg_data = []>", true, false, false, 0, 0, {},
-     {}, {}, {}, {}, {}},
+    {"#kordo.layout<sg_layout = [], sg_data = []>",
+     true,
+     false,
+     false,
+     0,
+     0,
+     {},
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"#kordo.layout<sg_layout = [1, 2, 1, 2, 1, 3], sg_data = [1, 1, 1, 1, 1, "
      "1]>",
-     true, false, false, 6, 12, {1, 2, 1, 2, 1, 3}, {1, 1, 1, 1, 1, 1}, {}, {},
-     {}, {5, 4, 3, 2, 1, 0}},
+     true,
+     false,
+     false,
+     6,
+     12,
+     {1, 2, 1, 2, 1, 3},
+     {1, 1, 1, 1, 1, 1},
+     {},
+     {},
+     {},
+     {5, 4, 3, 2, 1, 0}},
     // Slices answer for the root with the removed dims taken out; the
     // subgroup count is the parent's.
-    {"#kordo.slice<" ROOT3 ", dims = [1]>", true, false, false, 2, 64, {2, 8},
-     {16, 64}, {}, {1, 8}, {1, 2}, {0, 1}},
-    {"#kordo.slice<" ROOT3 ", dims = []>", true, false, false, 3, 64, {2, 4, 8},
-     {16, 32, 64}, {}, {1, 2, 8}, {1, 1, 2}, {0, 2, 1}},
-    {"#kordo.slice<" ROOT3 ", dims = [2, 0]>", true, false, false, 1, 64, {4},
-     {32}, {}, {2}, {1}, {0}},
+    {"#kordo.slice<" ROOT3 ", dims = [1]>",
+     true,
+     false,
+     false,
+     2,
+     64,
+     {2, 8},
+     {16, 64},
+     {},
+     {1, 8},
+     {1, 2},
+     {0, 1}},
+    {"#kordo.slice<" ROOT3 ", dims = []>",
+     true,
+     false,
+     false,
+     3,
+     64,
+     {2, 4, 8},
+     {16, 32, 64},
+     {},
+     {1, 2, 8},
+     {1, 1, 2},
+     {0, 2, 1}},
+    {"#kordo.slice<" ROOT3 ", dims = [2, 0]>",
+     true,
+     false,
+     false,
+     1,
+     64,
+     {4},
+     {32},
+     {},
+     {2},
+     {1},
+     {0}},
     // Slice of a slice: the inner removes root dim 1, the outer position 1
     // of what is left (root dim 2).
-    {"#kordo.slice<#kordo.slice<" ROOT3 ", dims = [1]>, dims = [1]>", true,
-     false, false, 1, 64, {2}, {16}, {}, {1}, {1}, {0}},
+    {"#kordo.slice<#kordo.slice<" ROOT3 ", dims = [1]>, dims = [1]>",
+     true,
+     false,
+     false,
+     1,
+     64,
+     {2},
+     {16},
+     {},
+     {1},
+     {1},
+     {0}},
     {"#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 8], sg_data = "
      "[16, 32, 64]>, dims = [0]>, dims = [0]>",
-     true, false, false, 1, 64, {8}, {64}, {}, {}, {}, {0}},
+     true,
+     false,
+     false,
+     1,
+     64,
+     {8},
+     {64},
+     {},
+     {},
+     {},
+     {0}},
     // dims that name no root dimension change nothing.
     {"#kordo.slice<#kordo.layout<inst_data = [8, 16], lane_layout = [1, 16], "
      "lane_data = [1, 1]>, dims = [5]>",
-     false, true, false, 2, 0, {}, {}, {8, 16}, {1, 16}, {1, 1}, {1, 0}},
+     false,
+     true,
+     false,
+     2,
+     0,
+     {},
+     {},
+     {8, 16},
+     {1, 16},
+     {1, 1},
+     {1, 0}},
     {"#kordo.slice<#kordo.layout<inst_data = [8, 16], lane_layout = [1, 16], "
      "lane_data = [1, 1]>, dims = [1, 0]>",
-     false, true, false, 0, 0, {}, {}, {}, {}, {}, {}},
+     false,
+     true,
+     false,
+     0,
+     0,
+     {},
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"#kordo.slice<#kordo.layout<lane_layout = [2, 16], lane_data = [1, 1]>, "
      "dims = [0]>",
-     false, true, true, 1, 0, {}, {}, {}, {16}, {1}, {0}},
+     false,
+     true,
+     true,
+     1,
+     0,
+     {},
+     {},
+     {},
+     {16},
+     {1},
+     {0}},
     // An order that is no permutation is carried, not indexed with.
     {"#kordo.slice<#kordo.layout<lane_layout = [2, 16, 4], lane_data = [1, 1, "
      "1], order = [7, 1, 1]>, dims = [1]>",
-     false, true, true, 2, 0, {}, {}, {}, {2, 4}, {1, 1}, {6}},
+     false,
+     true,
+     true,
+     2,
+     0,
+     {},
+     {},
+     {},
+     {2, 4},
+     {1, 1},
+     {6}},
 };
 
 TEST_F(LayoutTest, QueriesOverLayoutsAndSlices) {
@@ -395,89 +555,145 @@ struct DistributionCase {
 };
 
 const DistributionCase distributionCases[] = {
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", {32, 64},
-     Vec{16, 16}, true},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     {32, 64},
+     Vec{16, 16},
+     true},
     // 16 is no multiple of 32, but each subgroup holds the whole dim.
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", {16, 64},
-     Vec{16, 16}, true},
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", {48, 64},
-     std::nullopt, false},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>", {8, 16},
-     Vec{8, 1}, true},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>", {8, 8},
-     std::nullopt, false},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     {16, 64},
+     Vec{16, 16},
+     true},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     {48, 64},
+     std::nullopt,
+     false},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
+     {8, 16},
+     Vec{8, 1},
+     true},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
+     {8, 8},
+     std::nullopt,
+     false},
     {"#kordo.layout<inst_data = [8, 16], lane_layout = [1, 16], lane_data = "
      "[1, 1]>",
-     {32, 32}, Vec{32, 2}, true},
+     {32, 32},
+     Vec{32, 2},
+     true},
     {"#kordo.layout<inst_data = [8, 16], lane_layout = [1, 16], lane_data = "
      "[1, 1]>",
-     {32, 24}, std::nullopt, false},
+     {32, 24},
+     std::nullopt,
+     false},
     {"#kordo.layout<inst_data = [8, 16]>", {16, 32}, std::nullopt, true},
     {"#kordo.layout<inst_data = [8, 16]>", {8, 24}, std::nullopt, false},
     {"#kordo.layout<sg_layout = [2, 2], sg_data = [32, 32], inst_data = [8, "
      "16], lane_layout = [1, 16], lane_data = [1, 1]>",
-     {64, 64}, Vec{32, 32}, true},
+     {64, 64},
+     Vec{32, 32},
+     true},
     {"#kordo.layout<sg_layout = [2, 2], sg_data = [32, 32], inst_data = [8, "
      "16], lane_layout = [1, 16], lane_data = [1, 1]>",
-     {64, 48}, std::nullopt, false},
+     {64, 48},
+     std::nullopt,
+     false},
     // No data at the level: nothing distributes, not even the empty shape.
     {"#kordo.layout<>", {}, std::nullopt, false},
     {"#kordo.layout<sg_data = [8]>", {}, std::nullopt, false},
     {"#kordo.layout<order = [0, 1]>", {8, 8}, std::nullopt, false},
     // The dynamic sentinel is a multiple of powers of two only.
     {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
-     {kDynamic, 16}, Vec{kDynamic, 1}, true},
+     {kDynamic, 16},
+     Vec{kDynamic, 1},
+     true},
     {"#kordo.layout<lane_layout = [3, 16], lane_data = [1, 1]>",
-     {kDynamic, 16}, std::nullopt, false},
+     {kDynamic, 16},
+     std::nullopt,
+     false},
     // Divisors that are zero or negative do not distribute anything.
-    {"#kordo.layout<lane_layout = [0, 16], lane_data = [1, 1]>", {8, 16},
-     std::nullopt, false},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [0, 1]>", {8, 16},
-     std::nullopt, false},
+    {"#kordo.layout<lane_layout = [0, 16], lane_data = [1, 1]>",
+     {8, 16},
+     std::nullopt,
+     false},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [0, 1]>",
+     {8, 16},
+     std::nullopt,
+     false},
     {"#kordo.layout<lane_layout = [-1, 16], lane_data = [1, 1]>",
-     {kDynamic, 16}, std::nullopt, false},
+     {kDynamic, 16},
+     std::nullopt,
+     false},
     {"#kordo.layout<lane_layout = [1, 16], lane_data = [-1, 1]>",
-     {kDynamic, 16}, std::nullopt, false},
-    {"#kordo.layout<sg_layout = [0, -1], sg_data = [0, 0]>", {8, 8},
-     std::nullopt, false},
+     {kDynamic, 16},
+     std::nullopt,
+     false},
+    {"#kordo.layout<sg_layout = [0, -1], sg_data = [0, 0]>",
+     {8, 8},
+     std::nullopt,
+     false},
     {"#kordo.layout<inst_data = [0, 16], lane_layout = [1, 16], lane_data = "
      "[1, 1]>",
-     {32, 32}, Vec{32, 2}, false},
-    {"#kordo.layout<inst_data = [-8, 16]>", {kDynamic, 32}, std::nullopt,
+     {32, 32},
+     Vec{32, 2},
+     false},
+    {"#kordo.layout<inst_data = [-8, 16]>",
+     {kDynamic, 32},
+     std::nullopt,
      false},
     // A shape of another rank than the level's arrays.
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", {32},
-     std::nullopt, false},
-    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>", {32, 64, 8},
-     std::nullopt, false},
-    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>", {},
-     std::nullopt, false},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     {32},
+     std::nullopt,
+     false},
+    {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>",
+     {32, 64, 8},
+     std::nullopt,
+     false},
+    {"#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>",
+     {},
+     std::nullopt,
+     false},
     {"#kordo.layout<inst_data = [8, 16]>", {8, 16, 4}, std::nullopt, false},
     // Slices distribute their kept dims.
     {"#kordo.slice<#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>, "
      "dims = [0]>",
-     {64}, Vec{16}, true},
+     {64},
+     Vec{16},
+     true},
     {"#kordo.slice<#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>, "
      "dims = [0]>",
-     {32}, std::nullopt, false},
+     {32},
+     std::nullopt,
+     false},
     {"#kordo.slice<#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>, "
      "dims = [0]>",
-     {32, 64}, std::nullopt, false},
+     {32, 64},
+     std::nullopt,
+     false},
     {"#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 8], sg_data "
      "= [16, 8, 4], inst_data = [8, 4, 2], lane_layout = [1, 2, 2], lane_data "
      "= [1, 1, 1]>, dims = [1]>, dims = [0]>",
-     {32}, Vec{4}, true},
+     {32},
+     Vec{4},
+     true},
     {"#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 8], sg_data "
      "= [16, 8, 4], inst_data = [8, 4, 2], lane_layout = [1, 2, 2], lane_data "
      "= [1, 1, 1]>, dims = [1]>, dims = [0]>",
-     {4}, Vec{4}, true},
+     {4},
+     Vec{4},
+     true},
     {"#kordo.slice<#kordo.slice<#kordo.layout<sg_layout = [2, 4, 8], sg_data "
      "= [16, 8, 4], inst_data = [8, 4, 2], lane_layout = [1, 2, 2], lane_data "
      "= [1, 1, 1]>, dims = [1]>, dims = [0]>",
-     {16}, std::nullopt, false},
+     {16},
+     std::nullopt,
+     false},
     {"#kordo.slice<#kordo.layout<lane_layout = [2, 16], lane_data = [1, 0]>, "
      "dims = [0]>",
-     {16}, std::nullopt, false},
+     {16},
+     std::nullopt,
+     false},
 };
 
 TEST_F(LayoutTest, DistributionOverLayoutsAndSlices) {
@@ -526,14 +742,13 @@ TEST_F(LayoutTest, EqualityAndSliceOf) {
                  ">");
   };
   DistributeLayoutAttr l = parse(root);
-  DistributeLayoutAttr built = LayoutAttr::get(
-      &ctx, arr({2, 4, 8}), arr({16, 32, 64}), {}, {}, {}, {});
+  DistributeLayoutAttr built =
+      LayoutAttr::get(&ctx, arr({2, 4, 8}), arr({16, 32, 64}), {}, {}, {}, {});
   DistributeLayoutAttr s01 = slice(root, "[0, 1]");
   DistributeLayoutAttr s10 = slice(root, "[1, 0]");
   DistributeLayoutAttr s1 = slice(root, "[1]");
-  DistributeLayoutAttr s1of1 =
-      parse(std::string("#kordo.slice<#kordo.slice<") + root +
-            ", dims = [1]>, dims = [0]>");
+  DistributeLayoutAttr s1of1 = parse(std::string("#kordo.slice<#kordo.slice<") +
+                                     root + ", dims = [1]>, dims = [0]>");
   DistributeLayoutAttr other =
       parse("#kordo.layout<sg_layout = [2, 4, 8], sg_data = [16, 32, 32]>");
 
@@ -648,8 +863,7 @@ TEST_F(LayoutTest, BytecodeReadersOfLayouts) {
 
     messages.clear();
     DistributeLayoutAttr optional;
-    EXPECT_EQ(succeeded(reader.readOptionalAttribute(optional)),
-              c.optionalOk);
+    EXPECT_EQ(succeeded(reader.readOptionalAttribute(optional)), c.optionalOk);
     EXPECT_EQ(messages, c.optionalMessages);
     EXPECT_EQ(Attribute(optional), c.optionalOk ? c.stored : Attribute());
 
@@ -732,8 +946,8 @@ TEST_F(LayoutTest, QueriesOfSixDimensionsUseNoHeap) {
   EXPECT_EQ(kordo_support::heapAllocations() - before, 1);
   EXPECT_EQ(*boxed, 7);
   // ... also inside the library: seven dims no longer fit inline.
-  DistributeLayoutAttr seven7 = parse(
-      "#kordo.layout<inst_data = [1, 1, 1, 1, 1, 1, 1]>");
+  DistributeLayoutAttr seven7 =
+      parse("#kordo.layout<inst_data = [1, 1, 1, 1, 1, 1, 1]>");
   before = kordo_support::heapAllocations();
   EXPECT_EQ(seven7.getEffectiveInstDataAsInt().size(), 7u);
   EXPECT_GT(kordo_support::heapAllocations() - before, 0);

@@ -81,9 +81,9 @@ TEST_F(OpsTest, Registration) {
                   "packed", "transpose"}},
         Expected{"kordo.store_nd",
                  {"const_offsets", "l1_hint", "l2_hint", "l3_hint", "layout"}},
-        Expected{"kordo.prefetch_nd",
-                 {"const_offsets", "l1_hint", "l2_hint", "l3_hint",
-                  "layout"}}}) {
+        Expected{
+            "kordo.prefetch_nd",
+            {"const_offsets", "l1_hint", "l2_hint", "l3_hint", "layout"}}}) {
     std::optional<RegisteredOperationName> info =
         RegisteredOperationName::lookup(e.name, &ctx);
     ASSERT_TRUE(info.has_value()) << e.name.str();
@@ -97,7 +97,8 @@ TEST_F(OpsTest, Registration) {
   auto info = [&](StringRef name) {
     return *RegisteredOperationName::lookup(name, &ctx);
   };
-  EXPECT_TRUE(info("kordo.create_nd_tdesc").hasInterface<ViewLikeOpInterface>());
+  EXPECT_TRUE(
+      info("kordo.create_nd_tdesc").hasInterface<ViewLikeOpInterface>());
   EXPECT_TRUE(
       info("kordo.create_nd_tdesc").hasInterface<ConditionallySpeculatable>());
   EXPECT_FALSE(
@@ -108,21 +109,26 @@ TEST_F(OpsTest, Registration) {
     EXPECT_FALSE(info(name).hasInterface<ConditionallySpeculatable>());
   }
   // The framework must assume any effect of a prefetch.
-  EXPECT_FALSE(info("kordo.prefetch_nd").hasInterface<MemoryEffectOpInterface>());
+  EXPECT_FALSE(
+      info("kordo.prefetch_nd").hasInterface<MemoryEffectOpInterface>());
   EXPECT_TRUE(info("kordo.prefetch_nd").hasInterface<AnchorLayoutInterface>());
 
   // Spot-check the traits that tell the operations apart.
-  EXPECT_TRUE(info("kordo.store_nd").hasTrait<OpTrait::AtLeastNOperands<2>::Impl>());
+  EXPECT_TRUE(
+      info("kordo.store_nd").hasTrait<OpTrait::AtLeastNOperands<2>::Impl>());
   EXPECT_TRUE(info("kordo.store_nd").hasTrait<OpTrait::ZeroResults>());
   EXPECT_FALSE(info("kordo.store_nd").hasTrait<OpTrait::OneResult>());
-  EXPECT_TRUE(info("kordo.load_nd").hasTrait<OpTrait::OneTypedResult<VectorType>::Impl>());
-  EXPECT_TRUE(info("kordo.create_nd_tdesc").hasTrait<OpTrait::AttrSizedOperandSegments>());
-  EXPECT_TRUE(info("kordo.create_nd_tdesc").hasTrait<OpTrait::AlwaysSpeculatableImplTrait>());
+  EXPECT_TRUE(info("kordo.load_nd")
+                  .hasTrait<OpTrait::OneTypedResult<VectorType>::Impl>());
+  EXPECT_TRUE(info("kordo.create_nd_tdesc")
+                  .hasTrait<OpTrait::AttrSizedOperandSegments>());
+  EXPECT_TRUE(info("kordo.create_nd_tdesc")
+                  .hasTrait<OpTrait::AlwaysSpeculatableImplTrait>());
 }
 
 TEST_F(OpsTest, CreateFromMemref) {
-  auto op = CreateNdDescOp::create(builder, loc,
-                                   tdesc({8, 16}, builder.getF32Type()), memref);
+  auto op = CreateNdDescOp::create(
+      builder, loc, tdesc({8, 16}, builder.getF32Type()), memref);
   ASSERT_TRUE(succeeded(mlir::verify(op.getOperation())));
   EXPECT_FALSE(op.getConstShape().has_value());
   EXPECT_FALSE(op.getConstStrides().has_value());
@@ -144,9 +150,9 @@ TEST_F(OpsTest, CreateStridesOfIdentityLayoutsMatchTheFramework) {
   // past 64 bits is left to the framework.
   constexpr int64_t big = int64_t(1) << 62;
   const std::vector<SmallVector<int64_t>> shapes = {
-      {64, 64}, {kDynamic, 64}, {64, kDynamic}, {0, 4},  {4, 0, 3},
-      {2, kDynamic, 3}, {3, 1, 0}, {}, {7}, {kDynamic}, {2, 3, 4, 5},
-      {4, big, 2}};
+      {64, 64},  {kDynamic, 64},   {64, kDynamic}, {0, 4},
+      {4, 0, 3}, {2, kDynamic, 3}, {3, 1, 0},      {},
+      {7},       {kDynamic},       {2, 3, 4, 5},   {4, big, 2}};
   for (const SmallVector<int64_t> &shape : shapes) {
     auto type = MemRefType::get(shape, builder.getF32Type());
     SmallVector<int64_t> expected;
@@ -154,8 +160,8 @@ TEST_F(OpsTest, CreateStridesOfIdentityLayoutsMatchTheFramework) {
     ASSERT_TRUE(succeeded(type.getStridesAndOffset(expected, offset)));
     auto source = cast<TypedValue<MemRefType>>(
         builder.getInsertionBlock()->addArgument(type, loc));
-    auto op = CreateNdDescOp::create(
-        builder, loc, tdesc({1}, builder.getF32Type()), source);
+    auto op = CreateNdDescOp::create(builder, loc,
+                                     tdesc({1}, builder.getF32Type()), source);
     SmallVector<int64_t> strides;
     for (OpFoldResult stride : op.getMixedStrides())
       strides.push_back(getConstantIntValue(stride).value_or(-1));
@@ -180,8 +186,9 @@ TEST_F(OpsTest, CreateFromMixedSizes) {
   EXPECT_EQ(other.getConstShape(), ArrayRef<int64_t>({24, 16}));
   EXPECT_EQ(other.getConstStrides(), ArrayRef<int64_t>({32, 1}));
 
-  auto dynamic = CreateNdDescOp::create(builder, loc, tdesc({8, 16}, f32),
-                                        memref, {i, ofr(32)}, {ofr(32), ofr(1)});
+  auto dynamic =
+      CreateNdDescOp::create(builder, loc, tdesc({8, 16}, f32), memref,
+                             {i, ofr(32)}, {ofr(32), ofr(1)});
   EXPECT_EQ(dynamic.getConstShape(), ArrayRef<int64_t>({kDynamic, 32}));
   EXPECT_EQ(ArrayRef<int32_t>(dynamic.getProperties().operandSegmentSizes),
             ArrayRef<int32_t>({1, 1, 0}));
@@ -192,10 +199,11 @@ TEST_F(OpsTest, CreateFromMixedSizes) {
 
   // An address always keeps its lists.
   ImplicitLocOpBuilder implicit(loc, builder);
-  auto fromAddress = CreateNdDescOp::create(
-      implicit, tdesc({8, 16}, f32), address, {i, j}, {j, ofr(1)});
+  auto fromAddress = CreateNdDescOp::create(implicit, tdesc({8, 16}, f32),
+                                            address, {i, j}, {j, ofr(1)});
   ASSERT_TRUE(succeeded(mlir::verify(fromAddress.getOperation())));
-  EXPECT_EQ(fromAddress.getConstShape(), ArrayRef<int64_t>({kDynamic, kDynamic}));
+  EXPECT_EQ(fromAddress.getConstShape(),
+            ArrayRef<int64_t>({kDynamic, kDynamic}));
   EXPECT_EQ(fromAddress.getConstStrides(), ArrayRef<int64_t>({kDynamic, 1}));
   EXPECT_EQ(ArrayRef<int32_t>(fromAddress.getProperties().operandSegmentSizes),
             ArrayRef<int32_t>({1, 2, 1}));
@@ -228,9 +236,9 @@ TEST_F(OpsTest, CreateFromMemrefWithoutStrides) {
 
 TEST_F(OpsTest, CreateSegmentsFollowMutation) {
   Type f32 = builder.getF32Type();
-  auto op = CreateNdDescOp::create(
-      builder, loc, tdesc({8, 16}, f32), address, {i, builder.getIndexAttr(16)},
-      {j, builder.getIndexAttr(1)});
+  auto op = CreateNdDescOp::create(builder, loc, tdesc({8, 16}, f32), address,
+                                   {i, builder.getIndexAttr(16)},
+                                   {j, builder.getIndexAttr(1)});
   op.getShapeMutable().append(ValueRange{j});
   EXPECT_EQ(ArrayRef<int32_t>(op.getProperties().operandSegmentSizes),
             ArrayRef<int32_t>({1, 2, 1}));
@@ -243,8 +251,8 @@ TEST_F(OpsTest, CreateSegmentsFollowMutation) {
   // lists do not read past the operands.
   EXPECT_EQ(op.getMixedSizes().size(), 2u);
   EXPECT_EQ(op.getMixedStrides().size(), 2u);
-  std::vector<std::string> messages =
-      diagnostics([&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
+  std::vector<std::string> messages = diagnostics(
+      [&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "'kordo.create_nd_tdesc' op expected 1 `shape` "
                          "operands for the dynamic entries of `const_shape`, "
@@ -257,8 +265,8 @@ TEST_F(OpsTest, CreateLoneListSurvivesPrinting) {
   props.operandSegmentSizes = {1, 0, 0};
   auto op = CreateNdDescOp::create(builder, loc, TypeRange{tdesc({8})},
                                    ValueRange{address}, props);
-  std::vector<std::string> messages =
-      diagnostics([&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
+  std::vector<std::string> messages = diagnostics(
+      [&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "'kordo.create_nd_tdesc' op Expecting const_shape "
                          "and const_strides to be both present or both "
@@ -274,8 +282,8 @@ TEST_F(OpsTest, CreateLoneListSurvivesPrinting) {
 
 TEST_F(OpsTest, CreateMessageEndsWithNewline) {
   auto op = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), memref);
-  std::vector<std::string> messages =
-      diagnostics([&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
+  std::vector<std::string> messages = diagnostics(
+      [&] { EXPECT_TRUE(failed(mlir::verify(op.getOperation()))); });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "'kordo.create_nd_tdesc' op TensorDesc should have "
                          "the same element type with the source if it is a "
@@ -294,15 +302,16 @@ TEST_F(OpsTest, CreateCountsFromDictionary) {
       noError)));
   EXPECT_EQ(ArrayRef<int32_t>(props.operandSegmentSizes),
             ArrayRef<int32_t>({1, 2, 3}));
-  auto asDict = cast<DictionaryAttr>(
-      CreateNdDescOp::getPropertiesAsAttr(&ctx, props));
+  auto asDict =
+      cast<DictionaryAttr>(CreateNdDescOp::getPropertiesAsAttr(&ctx, props));
   EXPECT_EQ(asDict.get("operandSegmentSizes"),
             builder.getDenseI32ArrayAttr({1, 2, 3}));
   EXPECT_FALSE(asDict.get("operand_segment_sizes"));
 
   std::vector<std::string> messages = diagnostics([&] {
     EXPECT_TRUE(failed(CreateNdDescOp::setPropertiesFromAttr(
-        props, dict("operandSegmentSizes", builder.getDenseI32ArrayAttr({1, 2})),
+        props,
+        dict("operandSegmentSizes", builder.getDenseI32ArrayAttr({1, 2})),
         noError)));
   });
   ASSERT_EQ(messages.size(), 1u);
@@ -329,9 +338,10 @@ TEST_F(OpsDeathTest, GenericBuilderStopsOnBadCounts) {
 TEST_F(OpsTest, LoadFromMixedOffsets) {
   auto layout = LayoutAttr::get(&ctx, {1, 16}, {1, 1});
   auto hint = CachePolicyAttr::get(&ctx, CachePolicy::CACHED);
-  auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), address,
-                                   {builder.getIndexAttr(8), builder.getIndexAttr(16)},
-                                   {builder.getIndexAttr(16), builder.getIndexAttr(1)});
+  auto td = CreateNdDescOp::create(
+      builder, loc, tdesc({8, 16}), address,
+      {builder.getIndexAttr(8), builder.getIndexAttr(16)},
+      {builder.getIndexAttr(16), builder.getIndexAttr(1)});
   auto load = LoadNdOp::create(
       builder, loc, VectorType::get({8, 16}, builder.getF16Type()), td,
       {i, builder.getIndexAttr(4)}, UnitAttr(), DenseI64ArrayAttr(), hint,
@@ -368,17 +378,18 @@ TEST_F(OpsTest, LoadFromMixedOffsets) {
 }
 
 TEST_F(OpsTest, LoadFromIntegerOffsetsKeepsAttributeForms) {
-  auto td = CreateNdDescOp::create(builder, loc, tdesc({16, 16}), address,
-                                   {builder.getIndexAttr(16), builder.getIndexAttr(16)},
-                                   {builder.getIndexAttr(16), builder.getIndexAttr(1)});
+  auto td = CreateNdDescOp::create(
+      builder, loc, tdesc({16, 16}), address,
+      {builder.getIndexAttr(16), builder.getIndexAttr(16)},
+      {builder.getIndexAttr(16), builder.getIndexAttr(1)});
   auto packedTy = VectorType::get({8, 16, 2}, builder.getF16Type());
   auto hint = CachePolicyAttr::get(&ctx, CachePolicy::STREAMING);
   // `packed` is given as an attribute, like the other optional properties.
-  auto load = LoadNdOp::create(builder, loc, packedTy, td, ValueRange{i},
-                               ArrayRef<int64_t>{kDynamic, 16},
-                               builder.getUnitAttr(), DenseI64ArrayAttr(),
-                               CachePolicyAttr(), hint, CachePolicyAttr(),
-                               DistributeLayoutAttr());
+  auto load =
+      LoadNdOp::create(builder, loc, packedTy, td, ValueRange{i},
+                       ArrayRef<int64_t>{kDynamic, 16}, builder.getUnitAttr(),
+                       DenseI64ArrayAttr(), CachePolicyAttr(), hint,
+                       CachePolicyAttr(), DistributeLayoutAttr());
   ASSERT_TRUE(succeeded(mlir::verify(load.getOperation())));
   EXPECT_TRUE(load.getPacked());
   EXPECT_EQ(load.getConstOffsets(), ArrayRef<int64_t>({kDynamic, 16}));
@@ -400,8 +411,11 @@ TEST_F(OpsTest, AccessPropertiesPrintAsTheirDictionary) {
   // Every combination of the optional properties prints as the framework
   // prints the dictionary of those not elided: " <{...}>", or nothing.
   auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), memref);
-  auto layout = LayoutAttr::get(&ctx, ArrayRef<int>{1, 16}, ArrayRef<int>{1, 1});
-  auto hint = [&](CachePolicy policy) { return CachePolicyAttr::get(&ctx, policy); };
+  auto layout =
+      LayoutAttr::get(&ctx, ArrayRef<int>{1, 16}, ArrayRef<int>{1, 1});
+  auto hint = [&](CachePolicy policy) {
+    return CachePolicyAttr::get(&ctx, policy);
+  };
   auto check = [&](Operation *op, DictionaryAttr props) {
     std::string text, expected = " ";
     llvm::raw_string_ostream os(text);
@@ -421,12 +435,18 @@ TEST_F(OpsTest, AccessPropertiesPrintAsTheirDictionary) {
   for (unsigned mask = 0; mask < 64; ++mask) {
     LoadNdOp::Properties props;
     props.const_offsets = builder.getDenseI64ArrayAttr({0, 0});
-    if (mask & 1) props.packed = builder.getUnitAttr();
-    if (mask & 2) props.transpose = builder.getDenseI64ArrayAttr({1, 0});
-    if (mask & 4) props.l1_hint = hint(CachePolicy::CACHED);
-    if (mask & 8) props.l2_hint = hint(CachePolicy::UNCACHED);
-    if (mask & 16) props.l3_hint = hint(CachePolicy::STREAMING);
-    if (mask & 32) props.layout = layout;
+    if (mask & 1)
+      props.packed = builder.getUnitAttr();
+    if (mask & 2)
+      props.transpose = builder.getDenseI64ArrayAttr({1, 0});
+    if (mask & 4)
+      props.l1_hint = hint(CachePolicy::CACHED);
+    if (mask & 8)
+      props.l2_hint = hint(CachePolicy::UNCACHED);
+    if (mask & 16)
+      props.l3_hint = hint(CachePolicy::STREAMING);
+    if (mask & 32)
+      props.layout = layout;
     auto load = LoadNdOp::create(builder, loc, TypeRange{vec.getType()},
                                  ValueRange{td}, props);
     SCOPED_TRACE("load_nd " + std::to_string(mask));
@@ -436,10 +456,14 @@ TEST_F(OpsTest, AccessPropertiesPrintAsTheirDictionary) {
   for (unsigned mask = 0; mask < 16; ++mask) {
     StoreNdOp::Properties store;
     store.const_offsets = builder.getDenseI64ArrayAttr({0, 0});
-    if (mask & 1) store.l1_hint = hint(CachePolicy::WRITE_BACK);
-    if (mask & 2) store.l2_hint = hint(CachePolicy::UNCACHED);
-    if (mask & 4) store.l3_hint = hint(CachePolicy::WRITE_THROUGH);
-    if (mask & 8) store.layout = layout;
+    if (mask & 1)
+      store.l1_hint = hint(CachePolicy::WRITE_BACK);
+    if (mask & 2)
+      store.l2_hint = hint(CachePolicy::UNCACHED);
+    if (mask & 4)
+      store.l3_hint = hint(CachePolicy::WRITE_THROUGH);
+    if (mask & 8)
+      store.layout = layout;
     PrefetchNdOp::Properties prefetch;
     prefetch.const_offsets = store.const_offsets;
     prefetch.l1_hint = store.l1_hint;
@@ -459,9 +483,10 @@ TEST_F(OpsTest, AccessPropertiesPrintAsTheirDictionary) {
 }
 
 TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
-  auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), address,
-                                   {builder.getIndexAttr(8), builder.getIndexAttr(16)},
-                                   {builder.getIndexAttr(16), builder.getIndexAttr(1)});
+  auto td = CreateNdDescOp::create(
+      builder, loc, tdesc({8, 16}), address,
+      {builder.getIndexAttr(8), builder.getIndexAttr(16)},
+      {builder.getIndexAttr(16), builder.getIndexAttr(1)});
   ImplicitLocOpBuilder implicit(loc, builder);
   auto store = StoreNdOp::create(
       implicit, vec, td, {builder.getIndexAttr(0), j},
@@ -477,12 +502,13 @@ TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
   EXPECT_TRUE(isa<MemoryEffects::Write>(effects[0].getEffect()));
   EXPECT_FALSE(effects[0].getValue());
 
-  auto prefetch = PrefetchNdOp::create(builder, loc, td, {i, j},
-                                       CachePolicyAttr(), CachePolicyAttr(),
-                                       CachePolicyAttr::get(&ctx, CachePolicy::STREAMING),
-                                       DistributeLayoutAttr());
+  auto prefetch = PrefetchNdOp::create(
+      builder, loc, td, {i, j}, CachePolicyAttr(), CachePolicyAttr(),
+      CachePolicyAttr::get(&ctx, CachePolicy::STREAMING),
+      DistributeLayoutAttr());
   ASSERT_TRUE(succeeded(mlir::verify(prefetch.getOperation())));
-  EXPECT_EQ(prefetch.getConstOffsets(), ArrayRef<int64_t>({kDynamic, kDynamic}));
+  EXPECT_EQ(prefetch.getConstOffsets(),
+            ArrayRef<int64_t>({kDynamic, kDynamic}));
   EXPECT_EQ(prefetch.getMixedOffsets().size(), 2u);
   EXPECT_EQ(prefetch.getL3Hint(), CachePolicy::STREAMING);
   EXPECT_FALSE(isa<MemoryEffectOpInterface>(prefetch.getOperation()));
@@ -494,8 +520,8 @@ TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
                                   CachePolicyAttr(), CachePolicyAttr(),
                                   CachePolicyAttr(), DistributeLayoutAttr());
   EXPECT_EQ(bad.getMixedOffsets().size(), 2u);
-  std::vector<std::string> messages =
-      diagnostics([&] { EXPECT_TRUE(failed(mlir::verify(bad.getOperation()))); });
+  std::vector<std::string> messages = diagnostics(
+      [&] { EXPECT_TRUE(failed(mlir::verify(bad.getOperation()))); });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "'kordo.prefetch_nd' op expected 1 `offsets` "
                          "operands for the dynamic entries of "
@@ -509,9 +535,10 @@ TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
 
 TEST_F(OpsTest, LenientAndStrictPropertyConversion) {
   auto dict = DictionaryAttr::get(
-      &ctx, {builder.getNamedAttr("bogus", builder.getUnitAttr()),
-             builder.getNamedAttr("l1_hint", CachePolicyAttr::get(
-                                                 &ctx, CachePolicy::UNCACHED))});
+      &ctx,
+      {builder.getNamedAttr("bogus", builder.getUnitAttr()),
+       builder.getNamedAttr(
+           "l1_hint", CachePolicyAttr::get(&ctx, CachePolicy::UNCACHED))});
   LoadNdOp::Properties props;
   std::vector<std::string> messages = diagnostics([&] {
     EXPECT_TRUE(succeeded(LoadNdOp::setPropertiesFromAttr(
@@ -547,8 +574,9 @@ TEST_F(OpsTest, LenientAndStrictPropertyConversion) {
 
   // A value of the wrong kind fails; members before it keep their values.
   auto bad = DictionaryAttr::get(
-      &ctx, {builder.getNamedAttr("const_offsets", builder.getDenseI64ArrayAttr({1})),
-             builder.getNamedAttr("l2_hint", builder.getI32IntegerAttr(2))});
+      &ctx,
+      {builder.getNamedAttr("const_offsets", builder.getDenseI64ArrayAttr({1})),
+       builder.getNamedAttr("l2_hint", builder.getI32IntegerAttr(2))});
   StoreNdOp::Properties store;
   messages = diagnostics([&] {
     EXPECT_TRUE(failed(StoreNdOp::setPropertiesFromAttr(
@@ -560,14 +588,16 @@ TEST_F(OpsTest, LenientAndStrictPropertyConversion) {
   EXPECT_EQ(store.const_offsets, builder.getDenseI64ArrayAttr({1}));
 
   // Nothing set: no dictionary at all.
-  EXPECT_FALSE(PrefetchNdOp::getPropertiesAsAttr(&ctx, PrefetchNdOp::Properties()));
+  EXPECT_FALSE(
+      PrefetchNdOp::getPropertiesAsAttr(&ctx, PrefetchNdOp::Properties()));
 }
 
 TEST_F(OpsTest, PropertiesCompareAndHashByHandle) {
   auto layout = LayoutAttr::get(&ctx, {1, 16}, {1, 1});
-  auto td = CreateNdDescOp::create(builder, loc, tdesc({8, 16}), address,
-                                   {builder.getIndexAttr(8), builder.getIndexAttr(16)},
-                                   {builder.getIndexAttr(16), builder.getIndexAttr(1)});
+  auto td = CreateNdDescOp::create(
+      builder, loc, tdesc({8, 16}), address,
+      {builder.getIndexAttr(8), builder.getIndexAttr(16)},
+      {builder.getIndexAttr(16), builder.getIndexAttr(1)});
   auto a = PrefetchNdOp::create(builder, loc, td, {i, j}, CachePolicyAttr(),
                                 CachePolicyAttr(), CachePolicyAttr(), layout);
   auto b = PrefetchNdOp::create(builder, loc, td, {i, j}, CachePolicyAttr(),
@@ -615,7 +645,8 @@ public:
   FailureOr<APInt> readAPIntWithKnownWidth(unsigned) override {
     return failure();
   }
-  FailureOr<APFloat> readAPFloatWithKnownSemantics(const llvm::fltSemantics &) override {
+  FailureOr<APFloat>
+  readAPFloatWithKnownSemantics(const llvm::fltSemantics &) override {
     return failure();
   }
   LogicalResult readString(StringRef &) override { return failure(); }
@@ -633,9 +664,9 @@ private:
 
 TEST_F(OpsTest, ReadOldFormatSegmentSizes) {
   {
-    FakeReader reader(&ctx, 5,
-                      {Attribute(), Attribute(),
-                       builder.getDenseI32ArrayAttr({1, 2})});
+    FakeReader reader(
+        &ctx, 5,
+        {Attribute(), Attribute(), builder.getDenseI32ArrayAttr({1, 2})});
     OperationState state(loc, CreateNdDescOp::getOperationName());
     ASSERT_TRUE(succeeded(CreateNdDescOp::readProperties(reader, state)));
     auto &props = *state.getRawProperties().as<CreateNdDescOp::Properties *>();
@@ -643,9 +674,9 @@ TEST_F(OpsTest, ReadOldFormatSegmentSizes) {
     EXPECT_EQ(ArrayRef<int32_t>(props.operandSegmentSizes),
               ArrayRef<int32_t>({1, 2, 0}));
   }
-  FakeReader reader(&ctx, 5,
-                    {Attribute(), Attribute(),
-                     builder.getDenseI32ArrayAttr({1, 0, 0, 0})});
+  FakeReader reader(
+      &ctx, 5,
+      {Attribute(), Attribute(), builder.getDenseI32ArrayAttr({1, 0, 0, 0})});
   OperationState state(loc, CreateNdDescOp::getOperationName());
   std::vector<std::string> messages = diagnostics([&] {
     EXPECT_TRUE(failed(CreateNdDescOp::readProperties(reader, state)));
@@ -655,13 +686,12 @@ TEST_F(OpsTest, ReadOldFormatSegmentSizes) {
 }
 
 TEST_F(OpsTest, ReadPropertiesOfWrongKind) {
-  FakeReader reader(&ctx, 6,
-                    {builder.getDenseI64ArrayAttr({0, 0}),
-                     builder.getI64IntegerAttr(1)});
+  FakeReader reader(
+      &ctx, 6,
+      {builder.getDenseI64ArrayAttr({0, 0}), builder.getI64IntegerAttr(1)});
   OperationState state(loc, LoadNdOp::getOperationName());
-  std::vector<std::string> messages = diagnostics([&] {
-    EXPECT_TRUE(failed(LoadNdOp::readProperties(reader, state)));
-  });
+  std::vector<std::string> messages = diagnostics(
+      [&] { EXPECT_TRUE(failed(LoadNdOp::readProperties(reader, state))); });
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0],
             "expected mlir::kordo::CachePolicyAttr, but got: 1 : i64");

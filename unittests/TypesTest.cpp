@@ -53,8 +53,8 @@ protected:
 //===----------------------------------------------------------------------===//
 
 TEST_F(KordoTypes, RegistersTypesAndAttributes) {
-  for (StringRef name : {"kordo.tensor_desc", "kordo.nbarrier",
-                         "kordo.mem_desc"})
+  for (StringRef name :
+       {"kordo.tensor_desc", "kordo.nbarrier", "kordo.mem_desc"})
     EXPECT_TRUE(AbstractType::lookup(name, &ctx).has_value()) << name.str();
   for (StringRef name : {"kordo.block_tdesc_attr", "kordo.mem_layout"})
     EXPECT_TRUE(AbstractAttribute::lookup(name, &ctx).has_value())
@@ -89,10 +89,10 @@ TEST_F(KordoTypes, BlockEncodingBuilders) {
   EXPECT_FALSE(custom.hasDefaultsOnly());
 
   // Judged by value: a 32-bit 1 is default, but a different attribute.
-  auto narrow = BlockTensorDescAttr::get(
-      &ctx, defaults.getMemorySpace(),
-      IntegerAttr::get(IntegerType::get(&ctx, 32), 1),
-      defaults.getBoundaryCheck());
+  auto narrow =
+      BlockTensorDescAttr::get(&ctx, defaults.getMemorySpace(),
+                               IntegerAttr::get(IntegerType::get(&ctx, 32), 1),
+                               defaults.getBoundaryCheck());
   EXPECT_TRUE(narrow.hasDefaultsOnly());
   EXPECT_NE(narrow, defaults);
   // A descriptor keeps such an encoding through printing and parsing.
@@ -165,13 +165,12 @@ TEST_F(KordoTypes, TensorDescBuilders) {
 
   auto layout = cast<LayoutAttr>(
       attr("#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>"));
-  auto withLayout = TensorDescType::get({8, 16}, f32, 1, true,
-                                        MemorySpace::Global, layout);
+  auto withLayout =
+      TensorDescType::get({8, 16}, f32, 1, true, MemorySpace::Global, layout);
   EXPECT_EQ(withLayout.getLayoutAttr(), layout);
   // A layout of another kind is kept but is no distribution layout.
-  auto withOther = TensorDescType::get(&ctx, {8, 16}, f32,
-                                       BlockTensorDescAttr::get(&ctx),
-                                       UnitAttr::get(&ctx));
+  auto withOther = TensorDescType::get(
+      &ctx, {8, 16}, f32, BlockTensorDescAttr::get(&ctx), UnitAttr::get(&ctx));
   EXPECT_TRUE(withOther.getLayout());
   EXPECT_FALSE(withOther.getLayoutAttr());
 }
@@ -193,11 +192,20 @@ TEST_F(KordoTypes, TensorDescGetCheckedReports) {
       {{}, f32, encoding, {}, "expected non-zero rank tensor"},
       {{8, 16}, f32, slm, {}, "SLM is only supported for 1D block tensor"},
       {{64}, f32, slm, {}, nullptr},
-      {{8}, IndexType::get(&ctx), encoding, {},
+      {{8},
+       IndexType::get(&ctx),
+       encoding,
+       {},
        "unsupported element type 'index': expected integer or float"},
-      {{8, 16}, f32, encoding, rank1,
+      {{8, 16},
+       f32,
+       encoding,
+       rank1,
        "expected layout rank to match tensor rank"},
-      {{8, 15}, f32, encoding, rank2,
+      {{8, 15},
+       f32,
+       encoding,
+       rank2,
        "cannot distribute [8, 15] using #kordo.layout<lane_layout = [1, "
        "16], lane_data = [1, 1]>"},
       {{8, 32}, f32, encoding, rank2, nullptr},
@@ -212,8 +220,7 @@ TEST_F(KordoTypes, TensorDescGetCheckedReports) {
     });
     auto result = TensorDescType::getChecked(
         [&] { return emitError(UnknownLoc::get(&ctx)); }, &ctx,
-        ArrayRef<int64_t>(c.shape),
-        c.elementType, c.encoding, c.layout);
+        ArrayRef<int64_t>(c.shape), c.elementType, c.encoding, c.layout);
     if (c.message) {
       EXPECT_FALSE(result) << c.message;
       EXPECT_EQ(message, c.message);
@@ -298,54 +305,91 @@ TEST_F(KordoTypes, MemDescLayoutHelpers) {
     Ints strideShape;
   };
   const Case cases[] = {
-      {"!kordo.mem_desc<32x64xf16>", Ints{64, 1}, {32, 64}, {2048, 2048, 64, 1}},
+      {"!kordo.mem_desc<32x64xf16>",
+       Ints{64, 1},
+       {32, 64},
+       {2048, 2048, 64, 1}},
       {"!kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = [16, 16], "
        "stride = [1, 32]>>",
-       Ints{1, 32}, {16, 16}, {256, 512, 1, 16}},
+       Ints{1, 32},
+       {16, 16},
+       {256, 512, 1, 16}},
       {"!kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = [8, 16]>>",
-       Ints{64, 1}, {8, 16}, {512, 128, 16, 1}},
+       Ints{64, 1},
+       {8, 16},
+       {512, 128, 16, 1}},
       {"!kordo.mem_desc<128xf32>", Ints{1}, {128}, {128, 1}},
       // The default strides of rank 3 step by the next extent only.
-      {"!kordo.mem_desc<4x8x16xf32>", Ints{8, 16, 1}, {4, 8, 16},
+      {"!kordo.mem_desc<4x8x16xf32>",
+       Ints{8, 16, 1},
+       {4, 8, 16},
        {0, 0, 512, 16, 64, 1}},
       // An empty block entry is no blocking.
       {"!kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = []>>",
-       Ints{64, 1}, {32, 64}, {2048, 2048, 64, 1}},
+       Ints{64, 1},
+       {32, 64},
+       {2048, 2048, 64, 1}},
       // Equal strides keep their dimension order.
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = [1, 1]>>",
-       Ints{1, 1}, {4, 8}, {32, 0, 1, 4}},
+       Ints{1, 1},
+       {4, 8},
+       {32, 0, 1, 4}},
       // Integers of other widths and signedness are read by value.
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = [2 : i32, 4 : "
        "ui8], stride = [8 : i16, 1 : index]>>",
-       Ints{8, 1}, {2, 4}, {16, 8, 4, 1}},
+       Ints{8, 1},
+       {2, 4},
+       {16, 8, 4, 1}},
       // Unusable layouts: the helpers give empty or null results.
       {"!kordo.mem_desc<f32>", Ints{}, {}, {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = 4>>",
-       std::nullopt, {4, 8}, {}},
+       std::nullopt,
+       {4, 8},
+       {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = [1, \"a\"]>>",
-       std::nullopt, {4, 8}, {}},
+       std::nullopt,
+       {4, 8},
+       {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = [1, "
        "99999999999999999999 : i128]>>",
-       std::nullopt, {4, 8}, {}},
+       std::nullopt,
+       {4, 8},
+       {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = [0, 1]>>",
-       Ints{0, 1}, {4, 8}, {}},
-      {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = [1]>>", Ints{1},
-       {4, 8}, {}},
-      {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = 4>>", Ints{8, 1},
-       {}, {}},
+       Ints{0, 1},
+       {4, 8},
+       {}},
+      {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<stride = [1]>>",
+       Ints{1},
+       {4, 8},
+       {}},
+      {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = 4>>",
+       Ints{8, 1},
+       {},
+       {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = [2, 2.0]>>",
-       Ints{8, 1}, {}, {}},
+       Ints{8, 1},
+       {},
+       {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = [0, 8]>>",
-       Ints{8, 1}, {0, 8}, {}},
+       Ints{8, 1},
+       {0, 8},
+       {}},
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = [-2, 8]>>",
-       Ints{8, 1}, {-2, 8}, {}},
-      {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = [4]>>", Ints{8, 1},
-       {4}, {}},
+       Ints{8, 1},
+       {-2, 8},
+       {}},
+      {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = [4]>>",
+       Ints{8, 1},
+       {4},
+       {}},
       {"!kordo.mem_desc<0x8xf16>", Ints{8, 1}, {0, 8}, {}},
       // Products that overflow 64 bits.
       {"!kordo.mem_desc<4x8xf16, #kordo.mem_layout<block = "
        "[4611686018427387904, 4]>>",
-       Ints{8, 1}, {4611686018427387904, 4}, {}},
+       Ints{8, 1},
+       {4611686018427387904, 4},
+       {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.type);
@@ -378,7 +422,8 @@ std::optional<int64_t> evaluate(Block &block, Value result,
       continue;
     }
     if (op.getNumOperands() != 2 || op.getNumResults() != 1) {
-      ADD_FAILURE() << "unexpected operation " << op.getName().getStringRef().str();
+      ADD_FAILURE() << "unexpected operation "
+                    << op.getName().getStringRef().str();
       return std::nullopt;
     }
     int64_t lhs = values.lookup(op.getOperand(0));
@@ -393,7 +438,8 @@ std::optional<int64_t> evaluate(Block &block, Value result,
     else if (isa<arith::AddIOp>(op))
       value = lhs + rhs;
     else {
-      ADD_FAILURE() << "unexpected operation " << op.getName().getStringRef().str();
+      ADD_FAILURE() << "unexpected operation "
+                    << op.getName().getStringRef().str();
       return std::nullopt;
     }
     values[op.getResult(0)] = value;
@@ -454,7 +500,7 @@ struct OffsetCase {
   // Which offsets to pass: 'r' and 'c' are the two index arguments, a
   // digit an integer attribute, 'f' a float attribute.
   const char *offsets;
-  const char *ops;        // the emitted operations; "" when none
+  const char *ops;              // the emitted operations; "" when none
   std::optional<int64_t> value; // at r = 19, c = 37; nullopt: no result
 };
 
@@ -474,8 +520,8 @@ TEST_F(KordoOffsets, LinearOffsets) {
        "0 256 muli addi 512 muli addi 1 muli addi 16 muli addi",
        1 * 256 + 2 * 512 + 3 * 1 + 5 * 16},
       // Unblocked column-major: only the order of the strides counts.
-      {"!kordo.mem_desc<32x64xf16, #kordo.mem_layout<stride = [1, 100]>>",
-       "rc", "0 1 muli addi 32 muli addi", 19 + 37 * 32},
+      {"!kordo.mem_desc<32x64xf16, #kordo.mem_layout<stride = [1, 100]>>", "rc",
+       "0 1 muli addi 32 muli addi", 19 + 37 * 32},
       // An empty block list is unblocked.
       {"!kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = []>>", "rc",
        "0 64 muli addi 1 muli addi", 19 * 64 + 37},
@@ -522,7 +568,9 @@ TEST_F(KordoOffsets, BlockedOffsets) {
     Ints values; // at r = 19, c = 37
   };
   const Case cases[] = {
-      {"rc", {8, 16}, "8 divsi 8 remsi 16 divsi 16 remsi",
+      {"rc",
+       {8, 16},
+       "8 divsi 8 remsi 16 divsi 16 remsi",
        {19 / 8, 37 / 16, 19 % 8, 37 % 16}},
       // Only the positions that both lists have.
       {"rc", {8}, "8 divsi 8 remsi", {19 / 8, 19 % 8}},

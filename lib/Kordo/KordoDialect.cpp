@@ -10,9 +10,9 @@
 using namespace mlir;
 using namespace mlir::kordo;
 
+#include "Kordo/IR/KordoAttrInterfaces.cpp.inc"
 #include "Kordo/IR/KordoDialect.cpp.inc"
 #include "Kordo/IR/KordoEnums.cpp.inc"
-#include "Kordo/IR/KordoAttrInterfaces.cpp.inc"
 #include "Kordo/IR/KordoOpInterfaces.cpp.inc"
 
 #define GET_ATTRDEF_CLASSES
@@ -48,8 +48,8 @@ Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
       return {};
     return attr;
   }
-  parser.emitError(loc) << "unknown attribute `" << mnemonic
-                        << "` in dialect `" << getNamespace() << "`";
+  parser.emitError(loc) << "unknown attribute `" << mnemonic << "` in dialect `"
+                        << getNamespace() << "`";
   return {};
 }
 

@@ -86,9 +86,7 @@ LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 
 bool LayoutAttr::isForWorkgroup() const { return bool(getSgLayout()); }
 bool LayoutAttr::isForSubgroup() const { return !getSgLayout(); }
-bool LayoutAttr::isForLane() const {
-  return !getSgLayout() && !getInstData();
-}
+bool LayoutAttr::isForLane() const { return !getSgLayout() && !getInstData(); }
 
 int64_t LayoutAttr::getRank() const {
   if (DenseI32ArrayAttr sgLayout = getSgLayout())
@@ -152,9 +150,7 @@ DistributeLayoutAttr LayoutAttr::dropInstData() const {
                          getOrder());
 }
 
-bool LayoutAttr::isSliceOf(const DistributeLayoutAttr &) const {
-  return false;
-}
+bool LayoutAttr::isSliceOf(const DistributeLayoutAttr &) const { return false; }
 
 bool LayoutAttr::isEqualTo(const DistributeLayoutAttr &other) const {
   // Uniqued: equal parameters mean the very same attribute, and neither a
@@ -238,9 +234,8 @@ DenseI32ArrayAttr SliceAttr::getOrder() const {
 
 namespace {
 /// A root array without the dims that `slice` removes.
-SmallVector<int64_t> sliceRootArray(SliceAttr slice,
-                                    DenseI32ArrayAttr (LayoutAttr::*get)()
-                                        const) {
+SmallVector<int64_t>
+sliceRootArray(SliceAttr slice, DenseI32ArrayAttr (LayoutAttr::*get)() const) {
   SliceAttr flat = slice.flatten();
   SmallVector<int64_t> values =
       widen((cast<LayoutAttr>(flat.getParent()).*get)());
@@ -275,8 +270,8 @@ SmallVector<int64_t> SliceAttr::getEffectiveOrderAsInt() const {
        cast<LayoutAttr>(flat.getParent()).getEffectiveOrderAsInt()) {
     if (llvm::is_contained(removed, o))
       continue;
-    result.push_back(o - llvm::count_if(removed,
-                                        [&](int64_t d) { return d < o; }));
+    result.push_back(o -
+                     llvm::count_if(removed, [&](int64_t d) { return d < o; }));
   }
   return result;
 }

@@ -1,4 +1,5 @@
-//===- KordoLayoutAlgorithms.cpp - layout coordinates, transforms -*- C++ -*-===//
+//===- KordoLayoutAlgorithms.cpp - layout coordinates, transforms -*- C++
+//-*-===//
 //
 // Distributed coordinates (emitted and integer), dimension transforms and
 // comparisons of LayoutAttr and SliceAttr.
@@ -241,8 +242,8 @@ LayoutAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
 }
 
 FailureOr<SmallVector<SmallVector<Value>>>
-LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
-                                     Value id, ArrayRef<int64_t> shape) {
+LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
+                                     ArrayRef<int64_t> shape) {
   bool workgroup = bool(getSgLayout());
   IntList distribution = levelCounts(*this, workgroup);
   IntList subShape = levelData(*this, workgroup);
@@ -257,8 +258,8 @@ LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
   FailureOr<SmallVector<Value>> ids = delinearizeId(builder, loc, id);
   if (failed(ids))
     return failure();
-  return genCoordinates(builder, loc, SmallVector<Value, 6>(*ids),
-                        distribution, subShape, shape, *units);
+  return genCoordinates(builder, loc, SmallVector<Value, 6>(*ids), distribution,
+                        subShape, shape, *units);
 }
 
 /// The arrays the integer coordinates distribute by: the subgroup level of a
@@ -311,8 +312,8 @@ SliceAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
 }
 
 FailureOr<SmallVector<SmallVector<Value>>>
-SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
-                                    Value id, ArrayRef<int64_t> shape) {
+SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
+                                    ArrayRef<int64_t> shape) {
   SliceAttr flat = flatten();
   auto root = cast<LayoutAttr>(flat.getParent());
   bool workgroup = bool(root.getSgLayout());
@@ -331,20 +332,18 @@ SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc,
       distributionUnits(numIds, distribution, subShape, shape);
   if (failed(units))
     return failure();
-  FailureOr<SmallVector<Value>> rootIds =
-      root.delinearizeId(builder, loc, id);
+  FailureOr<SmallVector<Value>> rootIds = root.delinearizeId(builder, loc, id);
   if (failed(rootIds))
     return failure();
   // The ids of the removed dims stay in the IR, unused.
   SmallVector<Value> ids =
       KordoDialect::slice(ArrayRef<Value>(*rootIds), removed);
-  return genCoordinates(builder, loc, SmallVector<Value, 6>(ids),
-                        distribution, subShape, shape, *units);
+  return genCoordinates(builder, loc, SmallVector<Value, 6>(ids), distribution,
+                        subShape, shape, *units);
 }
 
 SmallVector<SmallVector<int64_t>>
-SliceAttr::computeStaticDistributedCoords(int64_t id,
-                                          ArrayRef<int64_t> shape) {
+SliceAttr::computeStaticDistributedCoords(int64_t id, ArrayRef<int64_t> shape) {
   SliceAttr flat = flatten();
   return staticCoordinates(*this, cast<LayoutAttr>(flat.getParent()),
                            flat.getDims().asArrayRef(), id, shape);
@@ -407,8 +406,8 @@ DistributeLayoutAttr LayoutAttr::setDimData(int64_t dim, int64_t sgData,
 
 DistributeLayoutAttr LayoutAttr::dropDims(SmallVector<int64_t, 6> dims) {
   IntList sgLayout = widen(getSgLayout()), sgData = widen(getSgData()),
-          instData = widen(getInstData()),
-          laneLayout = widen(getLaneLayout()), laneData = widen(getLaneData());
+          instData = widen(getInstData()), laneLayout = widen(getLaneLayout()),
+          laneData = widen(getLaneData());
   // A dim given twice is dropped once.
   llvm::sort(dims);
   dims.erase(llvm::unique(dims), dims.end());
@@ -434,9 +433,8 @@ DistributeLayoutAttr LayoutAttr::dropDims(SmallVector<int64_t, 6> dims) {
     for (int64_t o : getEffectiveOrderAsInt()) {
       if (llvm::is_contained(dims, o))
         continue;
-      order.push_back(o - llvm::count_if(dims, [&](int64_t d) {
-                        return d < o;
-                      }));
+      order.push_back(o -
+                      llvm::count_if(dims, [&](int64_t d) { return d < o; }));
     }
     if ((sgLayout.empty() && laneLayout.empty()) || order.size() == 1)
       order.clear();
@@ -458,8 +456,7 @@ DistributeLayoutAttr LayoutAttr::collapseDims(SmallVector<int64_t, 6> dims) {
   for (size_t i = 1; i < sorted.size(); ++i) {
     int64_t p = sorted[i - 1], c = sorted[i];
     if (explicitOrder) {
-      if (!inRange(p, order) || !inRange(c, order) ||
-          order[c] != order[p] + 1)
+      if (!inRange(p, order) || !inRange(c, order) || order[c] != order[p] + 1)
         llvm::report_fatal_error(
             "dimensions being collapsed must be adjacent in order");
     } else if (p == std::numeric_limits<int64_t>::max() || c != p + 1) {
@@ -480,8 +477,8 @@ DistributeLayoutAttr LayoutAttr::collapseDims(SmallVector<int64_t, 6> dims) {
     list.insert(list.begin() + at, product);
   };
   IntList sgLayout = widen(getSgLayout()), sgData = widen(getSgData()),
-          instData = widen(getInstData()),
-          laneLayout = widen(getLaneLayout()), laneData = widen(getLaneData());
+          instData = widen(getInstData()), laneLayout = widen(getLaneLayout()),
+          laneData = widen(getLaneData());
   if (!sgLayout.empty()) {
     collapse(sgLayout);
     collapse(sgData);
@@ -536,8 +533,8 @@ IntList split(int64_t value, ArrayRef<int64_t> bounds, SplitFrom from) {
 DistributeLayoutAttr LayoutAttr::expandDim(int64_t dim,
                                            ArrayRef<int64_t> shape) {
   IntList sgLayout = widen(getSgLayout()), sgData = widen(getSgData()),
-          instData = widen(getInstData()),
-          laneLayout = widen(getLaneLayout()), laneData = widen(getLaneData());
+          instData = widen(getInstData()), laneLayout = widen(getLaneLayout()),
+          laneData = widen(getLaneData());
   // A dim that some array lacks has nothing to split.
   for (const IntList *list :
        {&sgLayout, &sgData, &instData, &laneLayout, &laneData})
@@ -616,8 +613,8 @@ DistributeLayoutAttr LayoutAttr::expandDim(int64_t dim,
 
 DistributeLayoutAttr LayoutAttr::transposeDims(ArrayRef<int64_t> permutation) {
   IntList sgLayout = widen(getSgLayout()), sgData = widen(getSgData()),
-          instData = widen(getInstData()),
-          laneLayout = widen(getLaneLayout()), laneData = widen(getLaneData());
+          instData = widen(getInstData()), laneLayout = widen(getLaneLayout()),
+          laneData = widen(getLaneData());
   IntList newSL, newSD, newID, newLL, newLD;
   auto take = [](IntList &to, const IntList &from, int64_t p) {
     if (inRange(p, from))
@@ -667,8 +664,9 @@ namespace {
 /// d is the (d+1)-th smallest non-negative integer that is no slice dim.
 /// Found by stepping over the slice dims rather than by listing the kept
 /// dims, whose number a far slice dim or argument would make unbounded.
-SmallVector<int64_t, 6> mapSlicedDimsToParentSpace(
-    const SmallVector<int64_t, 6> &dims, ArrayRef<int64_t> sliceDims) {
+SmallVector<int64_t, 6>
+mapSlicedDimsToParentSpace(const SmallVector<int64_t, 6> &dims,
+                           ArrayRef<int64_t> sliceDims) {
   IntList sliced;
   for (int64_t s : sliceDims)
     if (s >= 0)
@@ -696,8 +694,9 @@ int64_t mapSlicedDimToParentSpace(int64_t dim, ArrayRef<int64_t> sliceDims) {
 }
 } // namespace
 
-SmallVector<int64_t, 6> mlir::kordo::getPermForParentLayout(
-    ArrayRef<int64_t> sliceDims, ArrayRef<int64_t> permutation) {
+SmallVector<int64_t, 6>
+mlir::kordo::getPermForParentLayout(ArrayRef<int64_t> sliceDims,
+                                    ArrayRef<int64_t> permutation) {
   if (sliceDims.empty())
     return SmallVector<int64_t, 6>(permutation);
   llvm::SmallSet<int64_t, 6> sliced;
@@ -706,8 +705,7 @@ SmallVector<int64_t, 6> mlir::kordo::getPermForParentLayout(
       sliced.insert(d);
   // The parent dims that the slice keeps, ascending.
   IntList kept;
-  for (int64_t candidate = 0;
-       kept.size() < permutation.size(); ++candidate)
+  for (int64_t candidate = 0; kept.size() < permutation.size(); ++candidate)
     if (!sliced.contains(candidate))
       kept.push_back(candidate);
   int64_t parentRank = kept.empty() ? 0 : kept.back() + 1;
@@ -761,11 +759,10 @@ SliceAttr::setUnitDimLayout(SmallVector<int64_t, 6> dims) const {
 }
 
 DistributeLayoutAttr SliceAttr::setDimData(int64_t dim, int64_t sgData,
-                                           int64_t instData,
-                                           int64_t laneData) {
-  DistributeLayoutAttr parent = getParent().setDimData(
-      mapSlicedDimToParentSpace(dim, sliceDimsOf(*this)), sgData, instData,
-      laneData);
+                                           int64_t instData, int64_t laneData) {
+  DistributeLayoutAttr parent =
+      getParent().setDimData(mapSlicedDimToParentSpace(dim, sliceDimsOf(*this)),
+                             sgData, instData, laneData);
   return SliceAttr::get(getContext(), parent, getDims());
 }
 
@@ -945,8 +942,7 @@ bool isCompatible(DistributeLayoutAttr self, const DistributeLayoutAttr &other,
 } // namespace mlir::kordo
 
 bool LayoutAttr::isTransposeOf(const DistributeLayoutAttr &other,
-                               ArrayRef<int64_t> permutation,
-                               LayoutKind kind) {
+                               ArrayRef<int64_t> permutation, LayoutKind kind) {
   if (!other)
     return false;
   int64_t rank = getRank();
@@ -972,8 +968,7 @@ bool LayoutAttr::isTransposeOf(const DistributeLayoutAttr &other,
 }
 
 bool SliceAttr::isTransposeOf(const DistributeLayoutAttr &other,
-                              ArrayRef<int64_t> permutation,
-                              LayoutKind kind) {
+                              ArrayRef<int64_t> permutation, LayoutKind kind) {
   auto otherSlice = dyn_cast_if_present<SliceAttr>(other);
   if (!otherSlice || otherSlice.getDims() != getDims())
     return false;
@@ -983,8 +978,7 @@ bool SliceAttr::isTransposeOf(const DistributeLayoutAttr &other,
 }
 
 bool LayoutAttr::isCompatibleWith(const DistributeLayoutAttr &other,
-                                  SmallVector<int64_t> shape,
-                                  LayoutKind kind) {
+                                  SmallVector<int64_t> shape, LayoutKind kind) {
   return isCompatible(*this, other, shape, kind, *this);
 }
 

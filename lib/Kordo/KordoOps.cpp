@@ -215,7 +215,8 @@ static void printOffsetList(OpAsmPrinter &p, Operation *op,
                             OperandRange offsets,
                             DenseI64ArrayAttr constOffsets) {
   printIndexList(p, op, offsets,
-                 constOffsets ? constOffsets.asArrayRef() : ArrayRef<int64_t>());
+                 constOffsets ? constOffsets.asArrayRef()
+                              : ArrayRef<int64_t>());
 }
 
 /// The descriptor type is read as any type, so that a wrong one is reported
@@ -285,9 +286,8 @@ static void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
   if (entries.empty())
     return;
   p << "<{";
-  llvm::interleaveComma(entries, p, [&](NamedAttribute entry) {
-    p.printNamedAttribute(entry);
-  });
+  llvm::interleaveComma(
+      entries, p, [&](NamedAttribute entry) { p.printNamedAttribute(entry); });
   p << "}>";
 }
 
@@ -324,8 +324,8 @@ void CreateNdDescOp::build(OpBuilder &builder, OperationState &state,
       constStrides = {};
     }
   }
-  build(builder, state, tdesc, source, dynamicShape, dynamicStrides,
-        constShape, constStrides);
+  build(builder, state, tdesc, source, dynamicShape, dynamicStrides, constShape,
+        constStrides);
 }
 
 LogicalResult CreateNdDescOp::convertFromAttribute(
@@ -445,16 +445,16 @@ LogicalResult CreateNdDescOp::verify() {
     return emitOpError("Expecting the shape and strides for a memref source "
                        "whose layout has no strided form.");
   SmallVector<int64_t> staticSizes = getStaticSizes(*this);
-  if (failed(verifyDynamicEntries(
-          *this, staticSizes,
-          constShape || !memrefTy ? "dynamic entries of `const_shape`"
-                                  : "dynamic sizes of the memref source",
-          "shape", getShape().size())) ||
-      failed(verifyDynamicEntries(
-          *this, *staticStrides,
-          constStrides || !memrefTy ? "dynamic entries of `const_strides`"
-                                    : "dynamic strides of the memref source",
-          "strides", getStrides().size())))
+  if (failed(verifyDynamicEntries(*this, staticSizes,
+                                  constShape || !memrefTy
+                                      ? "dynamic entries of `const_shape`"
+                                      : "dynamic sizes of the memref source",
+                                  "shape", getShape().size())) ||
+      failed(verifyDynamicEntries(*this, *staticStrides,
+                                  constStrides || !memrefTy
+                                      ? "dynamic entries of `const_strides`"
+                                      : "dynamic strides of the memref source",
+                                  "strides", getStrides().size())))
     return failure();
 
   // The mixed lists have one entry per static entry: counted without
@@ -514,12 +514,11 @@ ParseResult CreateNdDescOp::parse(OpAsmParser &parser, OperationState &result) {
   if (parser.parseOperand(source))
     return failure();
   bool hasLists = succeeded(parser.parseOptionalComma());
-  if (hasLists &&
-      (parser.parseKeyword("shape") || parser.parseColon() ||
-       parseDynamicIndexList(parser, shape, constShape) ||
-       parser.parseComma() || parser.parseKeyword("strides") ||
-       parser.parseColon() ||
-       parseDynamicIndexList(parser, strides, constStrides)))
+  if (hasLists && (parser.parseKeyword("shape") || parser.parseColon() ||
+                   parseDynamicIndexList(parser, shape, constShape) ||
+                   parser.parseComma() || parser.parseKeyword("strides") ||
+                   parser.parseColon() ||
+                   parseDynamicIndexList(parser, strides, constStrides)))
     return failure();
   if (parseAttrDictAndCheck<CreateNdDescOp>(parser, result))
     return failure();
@@ -554,7 +553,8 @@ void CreateNdDescOp::print(OpAsmPrinter &p) {
   bool printGroup = constShape && constStrides;
   SmallVector<int64_t> sizes, strides;
   if (printGroup) {
-    sizes.assign(constShape.asArrayRef().begin(), constShape.asArrayRef().end());
+    sizes.assign(constShape.asArrayRef().begin(),
+                 constShape.asArrayRef().end());
     strides.assign(constStrides.asArrayRef().begin(),
                    constStrides.asArrayRef().end());
   } else if (!constShape && !constStrides &&
@@ -693,7 +693,8 @@ LogicalResult LoadNdOp::verify() {
            << " is not consistent with tensor descriptor " << tdescTy;
 
   if (static_cast<int64_t>(getConstOffsets().size()) != rank)
-    return emitOpError("Mismatched ranks between offsets and tensor descriptor");
+    return emitOpError(
+        "Mismatched ranks between offsets and tensor descriptor");
 
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
@@ -738,7 +739,8 @@ LogicalResult StoreNdOp::verify() {
            << " is not consistent with tensor descriptor " << tdescTy;
 
   if (getConstOffsets().size() != tdescShape.size())
-    return emitOpError("Mismatched ranks between offsets and tensor descriptor");
+    return emitOpError(
+        "Mismatched ranks between offsets and tensor descriptor");
 
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
@@ -747,10 +749,10 @@ LogicalResult StoreNdOp::verify() {
 // PrefetchNdOp
 //===----------------------------------------------------------------------===//
 
-void PrefetchNdOp::build(OpBuilder &builder, OperationState &state,
-                         Value tdesc, ArrayRef<OpFoldResult> offsets,
-                         CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
-                         CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
+void PrefetchNdOp::build(OpBuilder &builder, OperationState &state, Value tdesc,
+                         ArrayRef<OpFoldResult> offsets, CachePolicyAttr l1Hint,
+                         CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
+                         DistributeLayoutAttr layout) {
   SmallVector<Value> dynamicOffsets;
   SmallVector<int64_t> staticOffsets;
   dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
@@ -765,11 +767,11 @@ LogicalResult PrefetchNdOp::verify() {
 
   ArrayRef<int64_t> tdescShape = getTensorDescType().getShape();
   if (getConstOffsets().size() != tdescShape.size())
-    return emitOpError("Mismatched ranks between offsets and tensor descriptor");
+    return emitOpError(
+        "Mismatched ranks between offsets and tensor descriptor");
 
   return verifyLayout(*this, getLayoutAttr(), tdescShape);
 }
-
 
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoOps.cpp.inc"

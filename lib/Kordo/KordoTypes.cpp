@@ -100,9 +100,9 @@ Type TensorDescType::parse(AsmParser &parser) {
     encoding = BlockTensorDescAttr::get(context);
   // Verification failures are reported at the type's name.
   SMLoc nameLoc = parser.getNameLoc();
-  return TensorDescType::getChecked(
-      [&] { return parser.emitError(nameLoc); }, context,
-      ArrayRef<int64_t>(shape), elementType, encoding, layout);
+  return TensorDescType::getChecked([&] { return parser.emitError(nameLoc); },
+                                    context, ArrayRef<int64_t>(shape),
+                                    elementType, encoding, layout);
 }
 
 void TensorDescType::print(AsmPrinter &printer) const {
@@ -153,9 +153,8 @@ TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
   return success();
 }
 
-TensorDescType
-TensorDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
-                          Type elementType) const {
+TensorDescType TensorDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
+                                         Type elementType) const {
   return TensorDescType::get(getContext(), shape.value_or(getShape()),
                              elementType, getEncoding(), getLayout());
 }
@@ -240,8 +239,8 @@ void MemDescType::print(AsmPrinter &printer) const {
 
 MemDescType MemDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
                                    Type elementType) const {
-  return MemDescType::get(getContext(), shape.value_or(getShape()),
-                          elementType, getMemLayout());
+  return MemDescType::get(getContext(), shape.value_or(getShape()), elementType,
+                          getMemLayout());
 }
 
 using mlir::kordo::detail::getInt64Value;

@@ -25,8 +25,8 @@
 #include "Kordo/IR/KordoDialect.h.inc"
 #include "Kordo/IR/KordoEnums.h.inc"
 
-#include "Kordo/IR/KordoLayout.h"
 #include "Kordo/IR/KordoAttrInterfaces.h.inc"
+#include "Kordo/IR/KordoLayout.h"
 
 #define GET_ATTRDEF_CLASSES
 #include "Kordo/IR/KordoAttrs.h.inc"
