@@ -2,7 +2,7 @@
 #include "AllocCounter.h"
 #include "Bench.h"
 
-#include "KordoOptDialects.h"
+#include "Kordo/InitAllDialects.h"
 
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
@@ -35,7 +35,7 @@ int main(int argc, char **argv) {
     return 1;
 
   mlir::DialectRegistry registry;
-  kordo_tools::registerKordoOptDialects(registry);
+  mlir::kordo::registerAllDialects(registry);
   // One thread: the numbers are per operation, and the allocation counts
   // must not pick up work done on a thread pool.
   mlir::MLIRContext ctx(registry, mlir::MLIRContext::Threading::DISABLED);

@@ -6,7 +6,7 @@
 #include "AllocCounter.h"
 #include "Bench.h"
 
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "mlir/IR/Block.h"
 #include "mlir/IR/Builders.h"

@@ -1,6 +1,6 @@
 //===- FuzzCommon.cpp - shared parts of the fuzz targets --------*- C++ -*-===//
 #include "FuzzCommon.h"
-#include "KordoOptDialects.h"
+#include "Kordo/InitAllDialects.h"
 
 #include "mlir/IR/AttrTypeSubElements.h"
 
@@ -26,7 +26,7 @@ namespace kordo_fuzz {
 static const DialectRegistry &registry() {
   static const DialectRegistry *r = [] {
     auto *reg = new DialectRegistry();
-    kordo_tools::registerKordoOptDialects(*reg);
+    mlir::kordo::registerAllDialects(*reg);
     return reg;
   }();
   return *r;

@@ -1,5 +1,5 @@
 //===- DialectTest.cpp - registration and enumerations ----------*- C++ -*-===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/DialectRegistry.h"

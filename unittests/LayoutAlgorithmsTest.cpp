@@ -1,5 +1,5 @@
 //===- LayoutAlgorithmsTest.cpp - coordinates, transforms, comparisons ----===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"

@@ -1,5 +1,5 @@
 //===- LayoutTest.cpp - distribution layout queries -------------*- C++ -*-===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Bytecode/BytecodeImplementation.h"

@@ -1,5 +1,5 @@
 //===- OpsTest.cpp - block-descriptor operations ----------------*- C++ -*-===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "mlir/Bytecode/BytecodeImplementation.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"

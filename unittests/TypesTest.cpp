@@ -1,5 +1,5 @@
 //===- TypesTest.cpp - descriptor types and memory-space test ---*- C++ -*-===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 #include "Tavo/TavoDialect.h"
 
 #include "mlir/AsmParser/AsmParser.h"

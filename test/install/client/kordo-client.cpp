@@ -5,14 +5,10 @@
 // prints it.
 //
 //===----------------------------------------------------------------------===//
-#include "Kordo/IR/KordoDialect.h"
-#include "Tavo/TavoDialect.h"
+#include "Kordo/IR/Kordo.h"
+#include "Kordo/InitAllDialects.h"
 
 #include "mlir/AsmParser/AsmParser.h"
-#include "mlir/Dialect/Arith/IR/Arith.h"
-#include "mlir/Dialect/Func/IR/FuncOps.h"
-#include "mlir/Dialect/MemRef/IR/MemRef.h"
-#include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
@@ -42,10 +38,8 @@ int main(int argc, char **argv) {
   }
 
   mlir::DialectRegistry registry;
-  registry.insert<mlir::kordo::KordoDialect, mlir::tavo::TavoDialect,
-                  mlir::arith::ArithDialect, mlir::func::FuncDialect,
-                  mlir::memref::MemRefDialect, mlir::vector::VectorDialect,
-                  client::ClientDialect>();
+  mlir::kordo::registerAllDialects(registry);
+  registry.insert<client::ClientDialect>();
   mlir::MLIRContext context(registry);
 
   // The classes this tool was compiled with must be the library's: a parsed

@@ -5,7 +5,7 @@
 // comparisons of LayoutAttr and SliceAttr.
 //
 //===----------------------------------------------------------------------===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/Dialect/Utils/IndexingUtils.h"

@@ -1,5 +1,5 @@
 //===- KordoDialect.cpp - dialect, attributes and types ---------*- C++ -*-===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "Tavo/TavoDialect.h"
 #include "mlir/Dialect/GPU/IR/GPUDialect.h"

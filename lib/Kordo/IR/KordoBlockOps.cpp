@@ -1,5 +1,9 @@
-//===- KordoOps.cpp - kordo operations --------------------------*- C++ -*-===//
-#include "Kordo/IR/KordoDialect.h"
+//===- KordoBlockOps.cpp - block-descriptor operations ----------*- C++ -*-===//
+//
+// kordo.create_nd_tdesc, kordo.load_nd, kordo.store_nd, kordo.prefetch_nd.
+//
+//===----------------------------------------------------------------------===//
+#include "KordoOpsCommon.h"
 #include "KordoSupport.h"
 
 #include "mlir/Dialect/Utils/IndexingUtils.h"
@@ -15,41 +19,8 @@ using namespace mlir;
 using namespace mlir::kordo;
 
 //===----------------------------------------------------------------------===//
-// Shared helpers
+// Helpers of the descriptor accesses
 //===----------------------------------------------------------------------===//
-
-/// The shape of a shaped type; any other type counts as one element. Shared
-/// by the verifiers of the operations whose values may be vectors or scalars.
-static SmallVector<int64_t> getShapeOf(Type type) {
-  if (auto shaped = dyn_cast<ShapedType>(type); shaped && shaped.hasRank())
-    return SmallVector<int64_t>(shaped.getShape());
-  return {1};
-}
-
-/// "[8, 16]" for the shape 8x16.
-static std::string makeString(ArrayRef<int64_t> shape) {
-  std::string text;
-  llvm::raw_string_ostream os(text);
-  os << '[';
-  llvm::interleaveComma(shape, os);
-  os << ']';
-  return text;
-}
-
-/// The number of elements of a static shape, or nothing when the shape has a
-/// dynamic extent or the product does not fit in 64 bits.
-static std::optional<int64_t> getStaticNumElements(ArrayRef<int64_t> shape) {
-  int64_t product = 1;
-  for (int64_t extent : shape) {
-    if (ShapedType::isDynamic(extent))
-      return std::nullopt;
-    std::optional<int64_t> next = llvm::checkedMul(product, extent);
-    if (!next)
-      return std::nullopt;
-    product = *next;
-  }
-  return product;
-}
 
 using mlir::kordo::detail::getInt64Value;
 
@@ -60,88 +31,6 @@ static std::optional<int64_t> getArrayLength(TensorDescType type) {
   if (!encoding || !encoding.getArrayLength())
     return 1;
   return getInt64Value(encoding.getArrayLength());
-}
-
-/// Prints a static list whose dynamic entries stand for `values`. An
-/// operation whose list disagrees with its operands is rejected by its
-/// verifier; printing it must still not read past the operands.
-static void printIndexList(OpAsmPrinter &p, Operation *op, OperandRange values,
-                           ArrayRef<int64_t> integers) {
-  // The same text as `printDynamicIndexList` without scalable flags or
-  // types, written directly: it is on the printing path of every access.
-  size_t next = 0;
-  p << '[';
-  llvm::interleaveComma(integers, p, [&](int64_t entry) {
-    if (ShapedType::isDynamic(entry) && next < values.size())
-      p << values[next++];
-    else
-      p << entry;
-  });
-  p << ']';
-}
-
-/// `getMixedValues` for a list that may disagree with its operands: entries
-/// without an operand stay constants.
-static SmallVector<OpFoldResult> getMixedValuesSafe(ArrayRef<int64_t> integers,
-                                                    ValueRange values,
-                                                    MLIRContext *ctx) {
-  if (static_cast<size_t>(llvm::count_if(integers, ShapedType::isDynamic)) ==
-      values.size())
-    return getMixedValues(integers, values, ctx);
-  Builder b(ctx);
-  SmallVector<OpFoldResult> mixed;
-  size_t next = 0;
-  for (int64_t entry : integers) {
-    if (ShapedType::isDynamic(entry) && next < values.size())
-      mixed.push_back(values[next++]);
-    else
-      mixed.push_back(b.getIndexAttr(entry));
-  }
-  return mixed;
-}
-
-/// Each dynamic entry of a static list stands for one operand of its group;
-/// the mixed lists, the printer and the shape rules rely on it. `entries`
-/// names the list in the message.
-static LogicalResult verifyDynamicEntries(Operation *op, ArrayRef<int64_t> list,
-                                          const Twine &entries,
-                                          StringRef groupName,
-                                          size_t numOperands) {
-  size_t numDynamic = llvm::count_if(list, ShapedType::isDynamic);
-  if (numDynamic == numOperands)
-    return success();
-  return op->emitOpError() << "expected " << numDynamic << " `" << groupName
-                           << "` operands for the " << entries << ", but got "
-                           << numOperands;
-}
-
-/// Loads and prefetches accept cached, uncached, streaming and
-/// read_invalidate.
-static bool isReadHint(CachePolicyAttr hint) {
-  return llvm::is_contained({CachePolicy::CACHED, CachePolicy::UNCACHED,
-                             CachePolicy::STREAMING,
-                             CachePolicy::READ_INVALIDATE},
-                            hint.getValue());
-}
-
-/// Stores accept cached, uncached, write_back and write_through.
-static bool isWriteHint(CachePolicyAttr hint) {
-  return llvm::is_contained({CachePolicy::CACHED, CachePolicy::UNCACHED,
-                             CachePolicy::WRITE_BACK,
-                             CachePolicy::WRITE_THROUGH},
-                            hint.getValue());
-}
-
-static LogicalResult verifyHints(Operation *op, CachePolicyAttr l1,
-                                 CachePolicyAttr l2, CachePolicyAttr l3,
-                                 bool (*isValid)(CachePolicyAttr)) {
-  if (l1 && !isValid(l1))
-    return op->emitOpError("invalid l1_hint: ") << l1;
-  if (l2 && !isValid(l2))
-    return op->emitOpError("invalid l2_hint: ") << l2;
-  if (l3 && !isValid(l3))
-    return op->emitOpError("invalid l3_hint: ") << l3;
-  return success();
 }
 
 /// The checks every descriptor access makes first: its offsets against their
@@ -185,39 +74,9 @@ static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
   return success();
 }
 
-/// Reads the attribute dictionary and checks the inherent attributes in it
-/// against their constraints.
-template <typename OpTy>
-static ParseResult parseAttrDictAndCheck(OpAsmParser &parser,
-                                         OperationState &result) {
-  SMLoc loc = parser.getCurrentLocation();
-  if (parser.parseOptionalAttrDict(result.attributes))
-    return failure();
-  return OpTy::verifyInherentAttrs(result.name, result.attributes, [&]() {
-    return parser.emitError(loc)
-           << "'" << result.name.getStringRef() << "' op ";
-  });
-}
-
 //===----------------------------------------------------------------------===//
 // Custom directives of the descriptor accesses
 //===----------------------------------------------------------------------===//
-
-/// `[0, %i]`: integers are static offsets, SSA values dynamic ones.
-static ParseResult
-parseOffsetList(OpAsmParser &parser,
-                SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets,
-                DenseI64ArrayAttr &constOffsets) {
-  return parseDynamicIndexList(parser, offsets, constOffsets);
-}
-
-static void printOffsetList(OpAsmPrinter &p, Operation *op,
-                            OperandRange offsets,
-                            DenseI64ArrayAttr constOffsets) {
-  printIndexList(p, op, offsets,
-                 constOffsets ? constOffsets.asArrayRef()
-                              : ArrayRef<int64_t>());
-}
 
 /// The descriptor type is read as any type, so that a wrong one is reported
 /// by the verifier with the operand's constraint.
@@ -229,67 +88,8 @@ static void printDescriptorType(OpAsmPrinter &p, Operation *, Type type) {
   p << type;
 }
 
-// The accesses' members that use the helpers below are defined once, for all
-// three, by `Kordo_DescAccessOp` in KordoOps.td.
-
-/// The property dictionary of the descriptor accesses is converted
-/// leniently, as a dictionary handed to an operation state is: keys that name
-/// no property are dropped. The framework's own `prop-dict` parser rejects
-/// them. Converting here, rather than when the operation is created, reports
-/// a value of the wrong kind at its place in the text.
-template <typename OpTy>
-static ParseResult parseLenientProperties(OpAsmParser &parser,
-                                          typename OpTy::Properties &props) {
-  SMLoc loc = parser.getCurrentLocation();
-  if (failed(parser.parseOptionalLess()))
-    return success();
-  Attribute dict;
-  if (parser.parseAttribute(dict) || parser.parseGreater())
-    return failure();
-  // The offsets list, read before, is what the printer writes; it wins over
-  // a `const_offsets` entry in the dictionary.
-  DenseI64ArrayAttr constOffsets = props.const_offsets;
-  if (failed(OpTy::setPropertiesFromAttr(
-          props, dict, [&]() { return parser.emitError(loc); })))
-    return failure();
-  props.const_offsets = constOffsets;
-  return success();
-}
-
-/// Prints the properties as the framework's generic printing of them does,
-/// "<{" and the entries not elided, in name order, "}>", or nothing when no
-/// such entry is set. The framework builds the dictionary attribute first,
-/// interning a name per set property and uniquing the dictionary on every
-/// print, which was most of the cost of printing these operations; the
-/// registered names are interned already, and sorted as a dictionary is.
-template <typename OpTy>
-static void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
-                                 const typename OpTy::Properties &prop,
-                                 ArrayRef<StringRef> elidedProps) {
-  // The common case, at once: only the offsets, which the printer elides.
-  typename OpTy::Properties offsetsOnly;
-  offsetsOnly.const_offsets = prop.const_offsets;
-  if (prop == offsetsOnly && llvm::is_contained(elidedProps, "const_offsets"))
-    return;
-  std::optional<RegisteredOperationName> name =
-      RegisteredOperationName::lookup(TypeID::get<OpTy>(), ctx);
-  if (!name)
-    return OpTy::Op::printProperties(ctx, p, prop, elidedProps);
-  SmallVector<NamedAttribute, 8> entries;
-  for (StringAttr attrName : name->getAttributeNames()) {
-    StringRef key = attrName.getValue();
-    // Most are unset: the elided names are looked for among the set ones.
-    std::optional<Attribute> value = OpTy::getInherentAttr(ctx, prop, key);
-    if (value && *value && !llvm::is_contained(elidedProps, key))
-      entries.emplace_back(attrName, *value);
-  }
-  if (entries.empty())
-    return;
-  p << "<{";
-  llvm::interleaveComma(
-      entries, p, [&](NamedAttribute entry) { p.printNamedAttribute(entry); });
-  p << "}>";
-}
+// The accesses' members that use the common helpers are defined once, for all
+// three, by `Kordo_DescAccessOp` in KordoBlockOps.td.
 
 //===----------------------------------------------------------------------===//
 // CreateNdDescOp
@@ -774,4 +574,4 @@ LogicalResult PrefetchNdOp::verify() {
 }
 
 #define GET_OP_CLASSES
-#include "Kordo/IR/KordoOps.cpp.inc"
+#include "Kordo/IR/KordoBlockOps.cpp.inc"

@@ -6,7 +6,7 @@
 // arithmetic of memory layouts.
 //
 //===----------------------------------------------------------------------===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 #include "KordoSupport.h"
 
 #include "mlir/Dialect/Arith/IR/Arith.h"

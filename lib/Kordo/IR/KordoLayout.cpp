@@ -4,7 +4,7 @@
 // shared distribution bodies of the DistributeLayoutAttr interface.
 //
 //===----------------------------------------------------------------------===//
-#include "Kordo/IR/KordoDialect.h"
+#include "Kordo/IR/Kordo.h"
 
 #include "llvm/ADT/APSInt.h"
 #include "llvm/ADT/DenseSet.h"

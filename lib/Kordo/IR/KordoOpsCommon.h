@@ -1,0 +1,154 @@
+//===- KordoOpsCommon.h - what the operation families share ----*- C++ -*-===//
+//
+// Helpers that the sources of several operation families use: the shape
+// helper, the offsets-list directive, the cache-hint rules, the reading of
+// an attribute dictionary with its inherent attributes checked, and the
+// lenient property dictionary. The generated code of every family calls
+// the directives and templates unqualified from inside mlir::kordo.
+//
+//===----------------------------------------------------------------------===//
+#ifndef KORDO_LIB_KORDOOPSCOMMON_H
+#define KORDO_LIB_KORDOOPSCOMMON_H
+
+#include "Kordo/IR/Kordo.h"
+
+#include "mlir/IR/OpImplementation.h"
+#include "mlir/IR/OperationSupport.h"
+#include "llvm/ADT/STLExtras.h"
+
+#include <optional>
+#include <string>
+
+namespace mlir::kordo {
+
+//===----------------------------------------------------------------------===//
+// Shapes
+//===----------------------------------------------------------------------===//
+
+/// The shape of a shaped type; any other type counts as one element. Shared
+/// by the verifiers of the operations whose values may be vectors or scalars.
+SmallVector<int64_t> getShapeOf(Type type);
+
+/// "[8, 16]" for the shape 8x16.
+std::string makeString(ArrayRef<int64_t> shape);
+
+/// The number of elements of a static shape, or nothing when the shape has a
+/// dynamic extent or the product does not fit in 64 bits.
+std::optional<int64_t> getStaticNumElements(ArrayRef<int64_t> shape);
+
+//===----------------------------------------------------------------------===//
+// Static lists with dynamic entries
+//===----------------------------------------------------------------------===//
+
+/// Prints a static list whose dynamic entries stand for `values`. An
+/// operation whose list disagrees with its operands is rejected by its
+/// verifier; printing it must still not read past the operands.
+void printIndexList(OpAsmPrinter &p, Operation *op, OperandRange values,
+                    ArrayRef<int64_t> integers);
+
+/// `getMixedValues` for a list that may disagree with its operands: entries
+/// without an operand stay constants.
+SmallVector<OpFoldResult> getMixedValuesSafe(ArrayRef<int64_t> integers,
+                                             ValueRange values,
+                                             MLIRContext *ctx);
+
+/// Each dynamic entry of a static list stands for one operand of its group;
+/// the mixed lists, the printer and the shape rules rely on it. `entries`
+/// names the list in the message.
+LogicalResult verifyDynamicEntries(Operation *op, ArrayRef<int64_t> list,
+                                   const Twine &entries, StringRef groupName,
+                                   size_t numOperands);
+
+/// Custom directive `custom<OffsetList>($offsets, $const_offsets)`:
+/// `[0, %i]`, integers are static offsets, SSA values dynamic ones.
+ParseResult
+parseOffsetList(OpAsmParser &parser,
+                SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets,
+                DenseI64ArrayAttr &constOffsets);
+void printOffsetList(OpAsmPrinter &p, Operation *op, OperandRange offsets,
+                     DenseI64ArrayAttr constOffsets);
+
+//===----------------------------------------------------------------------===//
+// Cache hints
+//===----------------------------------------------------------------------===//
+
+/// Loads and prefetches accept cached, uncached, streaming and
+/// read_invalidate.
+bool isReadHint(CachePolicyAttr hint);
+
+/// Stores accept cached, uncached, write_back and write_through.
+bool isWriteHint(CachePolicyAttr hint);
+
+/// Checks the set hints in the order l1, l2, l3; the first one that
+/// `isValid` rejects is reported as "invalid l<n>_hint: " and the hint.
+LogicalResult verifyHints(Operation *op, CachePolicyAttr l1, CachePolicyAttr l2,
+                          CachePolicyAttr l3, bool (*isValid)(CachePolicyAttr));
+
+//===----------------------------------------------------------------------===//
+// Attribute and property dictionaries
+//===----------------------------------------------------------------------===//
+
+/// Reads the attribute dictionary and checks the inherent attributes in it
+/// against their constraints.
+template <typename OpTy>
+ParseResult parseAttrDictAndCheck(OpAsmParser &parser, OperationState &result) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseOptionalAttrDict(result.attributes))
+    return failure();
+  return OpTy::verifyInherentAttrs(result.name, result.attributes, [&]() {
+    return parser.emitError(loc)
+           << "'" << result.name.getStringRef() << "' op ";
+  });
+}
+
+/// Reads an optional `<attr>` property dictionary and converts it leniently,
+/// as a dictionary handed to an operation state is: keys that name no
+/// property are dropped. The framework's own `prop-dict` parser rejects
+/// them. Converting here, rather than when the operation is created, reports
+/// a value of the wrong kind at its place in the text.
+template <typename OpTy>
+ParseResult parseLenientProperties(OpAsmParser &parser,
+                                   typename OpTy::Properties &props) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (failed(parser.parseOptionalLess()))
+    return success();
+  Attribute dict;
+  if (parser.parseAttribute(dict) || parser.parseGreater())
+    return failure();
+  return OpTy::setPropertiesFromAttr(props, dict,
+                                     [&]() { return parser.emitError(loc); });
+}
+
+/// Prints the properties as the framework's generic printing of them does,
+/// "<{" and the entries not elided, in name order, "}>", or nothing when no
+/// such entry is set. The framework builds the dictionary attribute first,
+/// interning a name per set property and uniquing the dictionary on every
+/// print, which was most of the cost of printing these operations; the
+/// registered names are interned already, and sorted as a dictionary is.
+template <typename OpTy>
+void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
+                          const typename OpTy::Properties &prop,
+                          ArrayRef<StringRef> elidedProps) {
+  std::optional<RegisteredOperationName> name =
+      RegisteredOperationName::lookup(TypeID::get<OpTy>(), ctx);
+  if (!name)
+    return OpTy::Op::printProperties(ctx, p, prop, elidedProps);
+  SmallVector<NamedAttribute, 8> entries;
+  for (StringAttr attrName : name->getAttributeNames()) {
+    StringRef key = attrName.getValue();
+    // Most are unset: the elided names are looked for among the set ones.
+    std::optional<Attribute> value = OpTy::getInherentAttr(ctx, prop, key);
+    if (value && *value && !llvm::is_contained(elidedProps, key))
+      entries.emplace_back(attrName, *value);
+  }
+  if (entries.empty())
+    return;
+  p << "<{";
+  llvm::interleaveComma(
+      entries, p, [&](NamedAttribute entry) { p.printNamedAttribute(entry); });
+  p << "}>";
+}
+
+} // namespace mlir::kordo
+
+#endif // KORDO_LIB_KORDOOPSCOMMON_H

@@ -1,0 +1,13 @@
+//===- KordoSharedMemOps.cpp -------------------------------------*- C++
+//-*-===//
+//
+// kordo.create_mem_desc, kordo.load_matrix, kordo.store_matrix.
+//
+//===----------------------------------------------------------------------===//
+#include "KordoOpsCommon.h"
+
+using namespace mlir;
+using namespace mlir::kordo;
+
+#define GET_OP_CLASSES
+#include "Kordo/IR/KordoSharedMemOps.cpp.inc"
