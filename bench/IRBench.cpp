@@ -9,6 +9,7 @@
 //===----------------------------------------------------------------------===//
 #include "AllocCounter.h"
 #include "Bench.h"
+#include "IRCases.h"
 
 #include "mlir/Bytecode/BytecodeReader.h"
 #include "mlir/Bytecode/BytecodeWriter.h"
@@ -61,96 +62,8 @@ void dumpCounts(const std::string &what) {
 #endif
 }
 
-/// One side of a case: the operation's name (to tell whether it is
-/// registered), a line emitted once before the repeated operations, and the
-/// repeated operation without its result name.
-struct Side {
-  const char *opName;
-  const char *prologue;
-  const char *body;
-};
-
-struct IRCase {
-  const char *name;
-  /// Arguments of the enclosing function, shared by both sides.
-  const char *args;
-  bool hasResult;
-  Side kordo;
-  Side upstream;
-};
-
-constexpr const char *kArgs =
-    "%m: memref<64x64xf16>, %i: index, %j: index, %v: vector<8x16xf16>, "
-    "%a: ui64, %h: index";
-
-constexpr const char *kTdesc =
-    "%t = kordo.create_nd_tdesc %m : memref<64x64xf16> -> "
-    "!kordo.tensor_desc<8x16xf16>";
-
-const IRCase kCases[] = {
-    {"load_nd",
-     kArgs,
-     true,
-     {"kordo.load_nd", kTdesc,
-      "kordo.load_nd %t[%i, %j] : !kordo.tensor_desc<8x16xf16> -> "
-      "vector<8x16xf16>"},
-     {"vector.load", nullptr,
-      "vector.load %m[%i, %j] : memref<64x64xf16>, vector<8x16xf16>"}},
-    {"load_nd_props",
-     kArgs,
-     true,
-     {"kordo.load_nd", kTdesc,
-      "kordo.load_nd %t[%i, %j] <{l1_hint = #kordo.cache_hint<cached>, "
-      "l2_hint = #kordo.cache_hint<uncached>}> : "
-      "!kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>"},
-     {"vector.load", nullptr,
-      "vector.load %m[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
-      "memref<64x64xf16>, vector<8x16xf16>"}},
-    {"load_nd_layout",
-     kArgs,
-     true,
-     {"kordo.load_nd", kTdesc,
-      "kordo.load_nd %t[%i, %j] <{layout = #kordo.layout<inst_data = [8, "
-      "16], lane_layout = [1, 16], lane_data = [1, 1]>}> : "
-      "!kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>"},
-     {"vector.load", nullptr,
-      "vector.load %m[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
-      "memref<64x64xf16>, vector<8x16xf16>"}},
-    {"store_nd",
-     kArgs,
-     false,
-     {"kordo.store_nd", kTdesc,
-      "kordo.store_nd %v, %t[%i, %j] : vector<8x16xf16>, "
-      "!kordo.tensor_desc<8x16xf16>"},
-     {"vector.store", nullptr,
-      "vector.store %v, %m[%i, %j] : memref<64x64xf16>, vector<8x16xf16>"}},
-    {"prefetch_nd",
-     kArgs,
-     false,
-     {"kordo.prefetch_nd", kTdesc,
-      "kordo.prefetch_nd %t[%i, %j] : !kordo.tensor_desc<8x16xf16>"},
-     {"memref.prefetch", nullptr,
-      "memref.prefetch %m[%i, %j], read, locality<3>, data : "
-      "memref<64x64xf16>"}},
-    {"create_nd_tdesc",
-     kArgs,
-     true,
-     {"kordo.create_nd_tdesc", nullptr,
-      "kordo.create_nd_tdesc %m : memref<64x64xf16> -> "
-      "!kordo.tensor_desc<8x16xf16>"},
-     {"memref.reinterpret_cast", nullptr,
-      "memref.reinterpret_cast %m to offset: [0], sizes: [8, 16], strides: "
-      "[64, 1] : memref<64x64xf16> to memref<8x16xf16, strided<[64, 1]>>"}},
-    {"create_nd_tdesc_dyn",
-     kArgs,
-     true,
-     {"kordo.create_nd_tdesc", nullptr,
-      "kordo.create_nd_tdesc %a, shape : [%h, 64], strides : [64, 1] : ui64 "
-      "-> !kordo.tensor_desc<8x16xf16>"},
-     {"memref.reinterpret_cast", nullptr,
-      "memref.reinterpret_cast %m to offset: [0], sizes: [%h, 64], strides: "
-      "[64, 1] : memref<64x64xf16> to memref<?x64xf16, strided<[64, 1]>>"}},
-};
+using kordo_bench::IRCase;
+using kordo_bench::Side;
 
 constexpr int64_t kSizes[] = {1000, 100000};
 
@@ -350,33 +263,39 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
     iterations = std::atoll(fixed);
   const Phase phases[] = {Phase::ParseVerify, Phase::Verify, Phase::Print,
                           Phase::BytecodeWrite, Phase::BytecodeRead};
-  for (const IRCase &c : kCases) {
-    bool haveKordo = ctx.isOperationRegistered(c.kordo.opName);
-    if (!haveKordo)
-      llvm::errs() << "note: " << c.kordo.opName << " is not registered; case '"
-                   << c.name << "' runs its upstream side only\n";
-    for (int64_t n : kSizes) {
-      for (Phase p : phases) {
-        // The two sides run next to each other so that a change of machine
-        // load affects both alike.
-        for (bool kordoSide : {true, false}) {
-          if (kordoSide && !haveKordo)
-            continue;
-          std::string name = std::string("ir/") + c.name + "/" + phaseName(p) +
-                             "/" + std::to_string(n) + "/" +
-                             (kordoSide ? "kordo" : "upstream");
-          const IRCase *cp = &c;
-          auto *b = benchmark::RegisterBenchmark(
-              name.c_str(),
-              [&ctx, name, cp, kordoSide, n, p](benchmark::State &state) {
-                runPhase(state, name, ctx, *cp, kordoSide, n, p);
-              });
-          b->Unit(benchmark::kMicrosecond);
-          kordo_bench::addMinStatistic(b);
-          if (iterations > 0)
-            b->Iterations(iterations);
+  // The families' tables are static: the benchmarks keep pointers to them.
+  for (llvm::ArrayRef<IRCase> family :
+       {kordo_bench::blockOpsCases(), kordo_bench::matrixOpsCases(),
+        kordo_bench::scatterOpsCases(), kordo_bench::sharedMemOpsCases(),
+        kordo_bench::syncOpsCases()})
+    for (const IRCase &c : family) {
+      bool haveKordo = ctx.isOperationRegistered(c.kordo.opName);
+      if (!haveKordo)
+        llvm::errs() << "note: " << c.kordo.opName
+                     << " is not registered; case '" << c.name
+                     << "' runs its upstream side only\n";
+      for (int64_t n : kSizes) {
+        for (Phase p : phases) {
+          // The two sides run next to each other so that a change of machine
+          // load affects both alike.
+          for (bool kordoSide : {true, false}) {
+            if (kordoSide && !haveKordo)
+              continue;
+            std::string name = std::string("ir/") + c.name + "/" +
+                               phaseName(p) + "/" + std::to_string(n) + "/" +
+                               (kordoSide ? "kordo" : "upstream");
+            const IRCase *cp = &c;
+            auto *b = benchmark::RegisterBenchmark(
+                name.c_str(),
+                [&ctx, name, cp, kordoSide, n, p](benchmark::State &state) {
+                  runPhase(state, name, ctx, *cp, kordoSide, n, p);
+                });
+            b->Unit(benchmark::kMicrosecond);
+            kordo_bench::addMinStatistic(b);
+            if (iterations > 0)
+              b->Iterations(iterations);
+          }
         }
       }
     }
-  }
 }

@@ -7,7 +7,7 @@ from lit.llvm import llvm_config
 config.name = "KORDO"
 config.test_format = lit.formats.ShTest(not llvm_config.use_lit_shell)
 config.suffixes = [".mlir"]
-config.excludes = ["CMakeLists.txt", "lit.cfg.py", "lit.site.cfg.py"]
+config.excludes = ["CMakeLists.txt", "lit.cfg.py", "lit.site.cfg.py", "Utils"]
 config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = os.path.join(config.kordo_obj_root, "test")
 
@@ -21,3 +21,18 @@ for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
 
 tool_dirs = [config.kordo_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(["kordo-opt"], tool_dirs)
+
+# `// RUN: %roundtrip %s [FileCheck options]` checks the file against every
+# printed form that must read back the same (see Utils/roundtrip.sh).
+import lit.util
+
+kordo_opt = lit.util.which("kordo-opt", config.kordo_tools_dir)
+filecheck = lit.util.which("FileCheck", config.llvm_tools_dir)
+config.substitutions.append(
+    (
+        "%roundtrip",
+        "bash %s %s %s"
+        % (os.path.join(config.test_source_root, "Utils", "roundtrip.sh"),
+           kordo_opt, filecheck),
+    )
+)

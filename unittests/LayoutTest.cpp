@@ -1,5 +1,6 @@
 //===- LayoutTest.cpp - distribution layout queries -------------*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
+#include "TestSupport.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Bytecode/BytecodeImplementation.h"
@@ -18,6 +19,7 @@
 
 using namespace mlir;
 using namespace mlir::kordo;
+using namespace kordo_test;
 
 namespace {
 
@@ -97,11 +99,8 @@ TEST_F(LayoutTest, BuildersSetOnlyTheirParameters) {
 }
 
 TEST_F(LayoutTest, CheckedBuildersReportAndReturnNull) {
-  std::vector<std::string> messages;
-  ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
-    messages.push_back(diag.str());
-    return success();
-  });
+  DiagnosticCapture diags(ctx);
+  std::vector<std::string> &messages = diags.messages;
   auto emitError = [&] { return mlir::emitError(UnknownLoc::get(&ctx)); };
 
   EXPECT_FALSE(LayoutAttr::getChecked(emitError, &ctx, ArrayRef<int>{8, 16},
@@ -135,11 +134,8 @@ TEST_F(LayoutTest, CheckedBuildersReportAndReturnNull) {
 }
 
 TEST_F(LayoutTest, RangeBoundsCompareByTheirType) {
-  std::vector<std::string> messages;
-  ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
-    messages.push_back(diag.str());
-    return success();
-  });
+  DiagnosticCapture diags(ctx);
+  std::vector<std::string> &messages = diags.messages;
   auto emitError = [&] { return mlir::emitError(UnknownLoc::get(&ctx)); };
   auto intAttr = [&](Type type, APInt value) {
     return IntegerAttr::get(type, value);
@@ -778,66 +774,9 @@ TEST_F(LayoutTest, EqualityAndSliceOf) {
 // Bytecode readers of layout-valued properties
 //===----------------------------------------------------------------------===//
 
-/// Hands out one stored attribute (or none) to the reader's callers.
-class OneAttributeReader : public DialectBytecodeReader {
-public:
-  OneAttributeReader(MLIRContext *ctx, Attribute stored, bool readFails)
-      : ctx(ctx), stored(stored), readFails(readFails) {}
-
-  InFlightDiagnostic emitError(const Twine &msg = {}) const override {
-    return mlir::emitError(UnknownLoc::get(ctx), msg);
-  }
-  FailureOr<const DialectVersion *>
-  getDialectVersion(StringRef) const override {
-    return failure();
-  }
-  MLIRContext *getContext() const override { return ctx; }
-  uint64_t getBytecodeVersion() const override { return 6; }
-  LogicalResult readAttribute(Attribute &result) override {
-    if (readFails || !stored)
-      return emitError("attribute missing");
-    result = stored;
-    return success();
-  }
-  LogicalResult readOptionalAttribute(Attribute &result) override {
-    if (readFails)
-      return emitError("unreadable");
-    result = stored;
-    return success();
-  }
-  LogicalResult readType(Type &) override { return failure(); }
-  LogicalResult readVarInt(uint64_t &) override { return failure(); }
-  LogicalResult readSignedVarInt(int64_t &) override { return failure(); }
-  FailureOr<APInt> readAPIntWithKnownWidth(unsigned) override {
-    return failure();
-  }
-  FailureOr<APFloat>
-  readAPFloatWithKnownSemantics(const llvm::fltSemantics &) override {
-    return failure();
-  }
-  LogicalResult readString(StringRef &) override { return failure(); }
-  LogicalResult readBlob(ArrayRef<char> &) override { return failure(); }
-  LogicalResult readBool(bool &) override { return failure(); }
-
-  using DialectBytecodeReader::readAttribute;
-  using DialectBytecodeReader::readOptionalAttribute;
-
-private:
-  FailureOr<AsmDialectResourceHandle> readResourceHandle() override {
-    return failure();
-  }
-
-  MLIRContext *ctx;
-  Attribute stored;
-  bool readFails;
-};
-
 TEST_F(LayoutTest, BytecodeReadersOfLayouts) {
-  std::vector<std::string> messages;
-  ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
-    messages.push_back(diag.str());
-    return success();
-  });
+  DiagnosticCapture diags(ctx);
+  std::vector<std::string> &messages = diags.messages;
   DistributeLayoutAttr layout = parse("#kordo.layout<inst_data = [8, 16]>");
   DistributeLayoutAttr slice =
       parse("#kordo.slice<#kordo.layout<inst_data = [8, 16]>, dims = [0]>");
@@ -859,7 +798,8 @@ TEST_F(LayoutTest, BytecodeReadersOfLayouts) {
       {layout, true, false, false, {"unreadable"}, {"attribute missing"}},
   };
   for (const Case &c : cases) {
-    OneAttributeReader reader(&ctx, c.stored, c.readFails);
+    // The same attribute for the optional and for the required read.
+    FakeBytecodeReader reader(&ctx, 6, {c.stored, c.stored}, c.readFails);
 
     messages.clear();
     DistributeLayoutAttr optional;

@@ -1,4 +1,4 @@
-//===- KordoBlockOps.td - block-descriptor operations -----*- tablegen -*-===//
+//===- KordoBlockOps.td - block-descriptor ops -------------*- tablegen -*-===//
 //
 // kordo.create_nd_tdesc, kordo.load_nd, kordo.store_nd, kordo.prefetch_nd:
 // block tensor descriptors and the loads, stores and prefetches through them.

@@ -1,4 +1,4 @@
-//===- KordoMatrixOps.td ---------------------------------*- tablegen -*-===//
+//===- KordoMatrixOps.td - matrix and conversion ops -------*- tablegen -*-===//
 //
 // kordo.dpas, kordo.dpas_mx, kordo.convert_layout, kordo.truncf: matrix
 // multiply-accumulate, layout conversion and float narrowing.

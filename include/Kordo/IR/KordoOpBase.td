@@ -1,4 +1,4 @@
-//===- KordoOpBase.td - shared pieces of the kordo operations -*- tablegen -*-===//
+//===- KordoOpBase.td - shared op pieces -------------------*- tablegen -*-===//
 //
 // What the operation families share: the framework interfaces they use and
 // the members behind the lenient property dictionary and the anchor layout,

@@ -1,4 +1,4 @@
-//===- KordoScatterOps.td ---------------------------------*- tablegen -*-===//
+//===- KordoScatterOps.td - per-lane memory ops ------------*- tablegen -*-===//
 //
 // kordo.load, kordo.store, kordo.prefetch, kordo.atomic_rmw: per-lane
 // gathers, scatters, prefetches and atomic read-modify-writes.

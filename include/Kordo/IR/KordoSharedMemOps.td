@@ -1,4 +1,4 @@
-//===- KordoSharedMemOps.td ---------------------------------*- tablegen -*-===//
+//===- KordoSharedMemOps.td - shared-memory matrix ops -----*- tablegen -*-===//
 //
 // kordo.create_mem_desc, kordo.load_matrix, kordo.store_matrix: matrices
 // held in shared local memory.

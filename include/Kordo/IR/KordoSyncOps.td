@@ -1,4 +1,4 @@
-//===- KordoSyncOps.td ---------------------------------*- tablegen -*-===//
+//===- KordoSyncOps.td - barriers and the fence ------------*- tablegen -*-===//
 //
 // kordo.alloc_nbarrier, kordo.init_nbarrier, kordo.nbarrier_arrive,
 // kordo.nbarrier_wait, kordo.fence: named barriers and the memory fence.

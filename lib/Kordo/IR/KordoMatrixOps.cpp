@@ -1,4 +1,4 @@
-//===- KordoMatrixOps.cpp -------------------------------------*- C++ -*-===//
+//===- KordoMatrixOps.cpp - matrix and conversion operations ----*- C++ -*-===//
 //
 // kordo.dpas, kordo.dpas_mx, kordo.convert_layout, kordo.truncf.
 //

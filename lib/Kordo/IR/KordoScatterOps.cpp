@@ -1,4 +1,4 @@
-//===- KordoScatterOps.cpp -------------------------------------*- C++ -*-===//
+//===- KordoScatterOps.cpp - per-lane memory operations ---------*- C++ -*-===//
 //
 // kordo.load, kordo.store, kordo.prefetch, kordo.atomic_rmw.
 //

@@ -1,4 +1,4 @@
-//===- KordoSharedMemOps.cpp -------------------------------------*- C++
+//===- KordoSharedMemOps.cpp - shared-local-memory matrices -----*- C++ -*-===//
 //-*-===//
 //
 // kordo.create_mem_desc, kordo.load_matrix, kordo.store_matrix.

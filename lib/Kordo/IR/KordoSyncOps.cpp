@@ -1,4 +1,4 @@
-//===- KordoSyncOps.cpp -------------------------------------*- C++ -*-===//
+//===- KordoSyncOps.cpp - named barriers and the fence ----------*- C++ -*-===//
 //
 // kordo.alloc_nbarrier, kordo.init_nbarrier, kordo.nbarrier_arrive,
 // kordo.nbarrier_wait, kordo.fence.

@@ -1,5 +1,6 @@
-//===- OpsTest.cpp - block-descriptor operations ----------------*- C++ -*-===//
+//===- BlockOpsTest.cpp - block-descriptor operations -----------*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
+#include "TestSupport.h"
 
 #include "mlir/Bytecode/BytecodeImplementation.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
@@ -18,6 +19,7 @@
 
 using namespace mlir;
 using namespace mlir::kordo;
+using namespace kordo_test;
 
 namespace {
 
@@ -51,13 +53,7 @@ protected:
 
   /// The diagnostics that `fn` reports, in order.
   template <typename Fn> std::vector<std::string> diagnostics(Fn &&fn) {
-    std::vector<std::string> messages;
-    ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
-      messages.push_back(diag.str());
-      return success();
-    });
-    fn();
-    return messages;
+    return diagnosticsOf(ctx, std::forward<Fn>(fn));
   }
 
   MLIRContext ctx;
@@ -609,62 +605,9 @@ TEST_F(OpsTest, PropertiesCompareAndHashByHandle) {
             PrefetchNdOp::computePropertiesHash(b.getProperties()));
 }
 
-/// Serves a fixed sequence of attributes, as a bytecode file of the given
-/// version would.
-class FakeReader : public DialectBytecodeReader {
-public:
-  FakeReader(MLIRContext *ctx, uint64_t version, std::deque<Attribute> attrs)
-      : ctx(ctx), version(version), attrs(std::move(attrs)) {}
-
-  InFlightDiagnostic emitError(const Twine &msg = {}) const override {
-    return mlir::emitError(UnknownLoc::get(ctx), msg);
-  }
-  FailureOr<const DialectVersion *>
-  getDialectVersion(StringRef) const override {
-    return failure();
-  }
-  MLIRContext *getContext() const override { return ctx; }
-  uint64_t getBytecodeVersion() const override { return version; }
-  LogicalResult readAttribute(Attribute &result) override {
-    if (attrs.empty() || !attrs.front())
-      return failure();
-    result = attrs.front();
-    attrs.pop_front();
-    return success();
-  }
-  LogicalResult readOptionalAttribute(Attribute &result) override {
-    if (attrs.empty())
-      return failure();
-    result = attrs.front();
-    attrs.pop_front();
-    return success();
-  }
-  LogicalResult readType(Type &) override { return failure(); }
-  LogicalResult readVarInt(uint64_t &) override { return failure(); }
-  LogicalResult readSignedVarInt(int64_t &) override { return failure(); }
-  FailureOr<APInt> readAPIntWithKnownWidth(unsigned) override {
-    return failure();
-  }
-  FailureOr<APFloat>
-  readAPFloatWithKnownSemantics(const llvm::fltSemantics &) override {
-    return failure();
-  }
-  LogicalResult readString(StringRef &) override { return failure(); }
-  LogicalResult readBlob(ArrayRef<char> &) override { return failure(); }
-  LogicalResult readBool(bool &) override { return failure(); }
-  FailureOr<AsmDialectResourceHandle> readResourceHandle() override {
-    return failure();
-  }
-
-private:
-  MLIRContext *ctx;
-  uint64_t version;
-  std::deque<Attribute> attrs;
-};
-
 TEST_F(OpsTest, ReadOldFormatSegmentSizes) {
   {
-    FakeReader reader(
+    FakeBytecodeReader reader(
         &ctx, 5,
         {Attribute(), Attribute(), builder.getDenseI32ArrayAttr({1, 2})});
     OperationState state(loc, CreateNdDescOp::getOperationName());
@@ -674,7 +617,7 @@ TEST_F(OpsTest, ReadOldFormatSegmentSizes) {
     EXPECT_EQ(ArrayRef<int32_t>(props.operandSegmentSizes),
               ArrayRef<int32_t>({1, 2, 0}));
   }
-  FakeReader reader(
+  FakeBytecodeReader reader(
       &ctx, 5,
       {Attribute(), Attribute(), builder.getDenseI32ArrayAttr({1, 0, 0, 0})});
   OperationState state(loc, CreateNdDescOp::getOperationName());
@@ -686,7 +629,7 @@ TEST_F(OpsTest, ReadOldFormatSegmentSizes) {
 }
 
 TEST_F(OpsTest, ReadPropertiesOfWrongKind) {
-  FakeReader reader(
+  FakeBytecodeReader reader(
       &ctx, 6,
       {builder.getDenseI64ArrayAttr({0, 0}), builder.getI64IntegerAttr(1)});
   OperationState state(loc, LoadNdOp::getOperationName());
@@ -696,9 +639,10 @@ TEST_F(OpsTest, ReadPropertiesOfWrongKind) {
   EXPECT_EQ(messages[0],
             "expected mlir::kordo::CachePolicyAttr, but got: 1 : i64");
 
-  FakeReader layoutReader(&ctx, 6,
-                          {builder.getDenseI64ArrayAttr({0}), Attribute(),
-                           Attribute(), Attribute(), builder.getUnitAttr()});
+  FakeBytecodeReader layoutReader(&ctx, 6,
+                                  {builder.getDenseI64ArrayAttr({0}),
+                                   Attribute(), Attribute(), Attribute(),
+                                   builder.getUnitAttr()});
   OperationState prefetch(loc, PrefetchNdOp::getOperationName());
   messages = diagnostics([&] {
     EXPECT_TRUE(failed(PrefetchNdOp::readProperties(layoutReader, prefetch)));

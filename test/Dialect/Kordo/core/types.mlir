@@ -1,8 +1,4 @@
-// RUN: kordo-opt %s | FileCheck %s
-// RUN: kordo-opt %s | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s -mlir-print-op-generic | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s -emit-bytecode | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s --verify-roundtrip
+// RUN: %roundtrip %s
 
 // The default encoding is elided, whether written or not.
 // CHECK-LABEL: func.func @tdesc_default

@@ -1,8 +1,4 @@
-// RUN: kordo-opt %s | FileCheck %s
-// RUN: kordo-opt %s | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s -mlir-print-op-generic | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s -emit-bytecode | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s --verify-roundtrip
+// RUN: %roundtrip %s
 
 // CHECK-LABEL: func.func @cache_hints
 // CHECK-SAME: t.a = #kordo.cache_hint<cached>

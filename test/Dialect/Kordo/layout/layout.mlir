@@ -1,8 +1,4 @@
-// RUN: kordo-opt %s | FileCheck %s
-// RUN: kordo-opt %s | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s -mlir-print-op-generic | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s -emit-bytecode | kordo-opt | FileCheck %s
-// RUN: kordo-opt %s --verify-roundtrip
+// RUN: %roundtrip %s
 
 // CHECK-LABEL: func.func @layouts
 // CHECK-SAME: t.a = #kordo.layout<sg_layout = [2, 4], sg_data = [16, 16], lane_layout = [1, 16], lane_data = [1, 1], order = [1, 0]>

@@ -1,9 +1,4 @@
-// RUN: kordo-opt %s | FileCheck --strict-whitespace %s
-// RUN: kordo-opt %s | kordo-opt | FileCheck --strict-whitespace %s
-// RUN: kordo-opt %s -mlir-print-op-generic | kordo-opt | FileCheck --strict-whitespace %s
-// RUN: kordo-opt %s -emit-bytecode | kordo-opt | FileCheck --strict-whitespace %s
-// RUN: kordo-opt %s -emit-bytecode --emit-bytecode-version=5 | kordo-opt | FileCheck --strict-whitespace %s
-// RUN: kordo-opt %s --verify-roundtrip
+// RUN: %roundtrip %s --strict-whitespace
 // RUN: kordo-opt %s -mlir-print-op-generic | FileCheck %s --check-prefix=GENERIC
 
 // CHECK-LABEL: func.func @memref_source

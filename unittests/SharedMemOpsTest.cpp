@@ -1,0 +1,5 @@
+//===- SharedMemOpsTest.cpp - shared-local-memory matrices ------*- C++ -*-===//
+#include "Kordo/IR/Kordo.h"
+#include "TestSupport.h"
+
+#include "gtest/gtest.h"

@@ -1,0 +1,126 @@
+//===- TestSupport.h - helpers shared by the unit tests ---------*- C++ -*-===//
+#ifndef KORDO_UNITTESTS_TESTSUPPORT_H
+#define KORDO_UNITTESTS_TESTSUPPORT_H
+
+#include "mlir/Bytecode/BytecodeImplementation.h"
+#include "mlir/IR/Diagnostics.h"
+#include "mlir/IR/Location.h"
+#include "mlir/IR/MLIRContext.h"
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kordo_test {
+
+/// Collects the text of every diagnostic reported in a context while it
+/// lives, instead of printing it.
+class DiagnosticCapture {
+public:
+  explicit DiagnosticCapture(mlir::MLIRContext &ctx)
+      : handler(&ctx, [this](mlir::Diagnostic &diag) {
+          messages.push_back(diag.str());
+          return mlir::success();
+        }) {}
+
+  std::vector<std::string> messages;
+
+private:
+  mlir::ScopedDiagnosticHandler handler;
+};
+
+/// The diagnostics that `fn` reports, in order.
+template <typename Fn>
+std::vector<std::string> diagnosticsOf(mlir::MLIRContext &ctx, Fn &&fn) {
+  DiagnosticCapture capture(ctx);
+  fn();
+  return std::move(capture.messages);
+}
+
+/// Serves a fixed sequence of attributes to property readers, as a bytecode
+/// file of the given version would; nothing else can be read. A null entry
+/// is an absent optional attribute, and a missing required one. An
+/// unreadable reader fails every attribute read.
+class FakeBytecodeReader : public mlir::DialectBytecodeReader {
+public:
+  FakeBytecodeReader(mlir::MLIRContext *ctx, uint64_t version,
+                     std::deque<mlir::Attribute> attrs, bool unreadable = false)
+      : ctx(ctx), version(version), attrs(std::move(attrs)),
+        unreadable(unreadable) {}
+
+  mlir::InFlightDiagnostic
+  emitError(const llvm::Twine &msg = {}) const override {
+    return mlir::emitError(mlir::UnknownLoc::get(ctx), msg);
+  }
+  mlir::FailureOr<const mlir::DialectVersion *>
+  getDialectVersion(llvm::StringRef) const override {
+    return mlir::failure();
+  }
+  mlir::MLIRContext *getContext() const override { return ctx; }
+  uint64_t getBytecodeVersion() const override { return version; }
+
+  llvm::LogicalResult readAttribute(mlir::Attribute &result) override {
+    mlir::Attribute next = take();
+    if (unreadable || !next)
+      return emitError("attribute missing");
+    result = next;
+    return mlir::success();
+  }
+  llvm::LogicalResult readOptionalAttribute(mlir::Attribute &result) override {
+    if (unreadable)
+      return emitError("unreadable");
+    if (attrs.empty())
+      return emitError("no attribute left");
+    result = take();
+    return mlir::success();
+  }
+  using mlir::DialectBytecodeReader::readAttribute;
+  using mlir::DialectBytecodeReader::readOptionalAttribute;
+
+  llvm::LogicalResult readType(mlir::Type &) override {
+    return mlir::failure();
+  }
+  llvm::LogicalResult readVarInt(uint64_t &) override {
+    return mlir::failure();
+  }
+  llvm::LogicalResult readSignedVarInt(int64_t &) override {
+    return mlir::failure();
+  }
+  mlir::FailureOr<llvm::APInt> readAPIntWithKnownWidth(unsigned) override {
+    return mlir::failure();
+  }
+  mlir::FailureOr<llvm::APFloat>
+  readAPFloatWithKnownSemantics(const llvm::fltSemantics &) override {
+    return mlir::failure();
+  }
+  llvm::LogicalResult readString(llvm::StringRef &) override {
+    return mlir::failure();
+  }
+  llvm::LogicalResult readBlob(llvm::ArrayRef<char> &) override {
+    return mlir::failure();
+  }
+  llvm::LogicalResult readBool(bool &) override { return mlir::failure(); }
+  mlir::FailureOr<mlir::AsmDialectResourceHandle>
+  readResourceHandle() override {
+    return mlir::failure();
+  }
+
+private:
+  mlir::Attribute take() {
+    if (attrs.empty())
+      return {};
+    mlir::Attribute next = attrs.front();
+    attrs.pop_front();
+    return next;
+  }
+
+  mlir::MLIRContext *ctx;
+  uint64_t version;
+  std::deque<mlir::Attribute> attrs;
+  bool unreadable;
+};
+
+} // namespace kordo_test
+
+#endif // KORDO_UNITTESTS_TESTSUPPORT_H
