@@ -20,11 +20,24 @@ def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_s
   // verifiers print.
   let summary = [{Describe the location of data described by a `TensorDesc`:
                  Global device memory (`Global`) or Shared local memory (`SLM`).}];
+  let description = [{
+    Where the memory of a tensor descriptor lives: `global` (device memory,
+    the default) or `slm` (shared local memory). Standalone it is written
+    `#kordo<memory_space slm>`; inside another attribute the keyword alone.
+  }];
   let assemblyFormat = "`` $value";
 }
 
 def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache_hint"> {
   let summary = "Describe the cache settings for prefetch/load/store operators";
+  let description = [{
+    The cache policy of one cache level (`l1_hint`, `l2_hint`, `l3_hint`)
+    of a load, store or prefetch. Reads accept `cached`, `uncached`,
+    `streaming` and `read_invalidate`; writes accept `cached`, `uncached`,
+    `write_back` and `write_through`.
+
+        #kordo.cache_hint<streaming>
+  }];
   let assemblyFormat = "`<` $value `>`";
 }
 
@@ -33,6 +46,11 @@ def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scop
   let summary = [{Describes the scope of fence.
                     "workgroup" means that the scope is within each work group.
                     "gpu" means the scope is across work groups within the gpu.}];
+  let description = [{
+    The scope that a `kordo.fence` orders memory accesses in: `workgroup`
+    (the work items of one workgroup) or `gpu` (across the workgroups of
+    the device). Standalone it is written `#kordo<fence_scope gpu>`.
+  }];
   let assemblyFormat = "`` $value";
 }
 

@@ -133,6 +133,13 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
 
 def Kordo_RangeAttr : Kordo_Attr<"Range", "range"> {
   let summary = "A pair of integer bounds, start below end";
+  let description = [{
+    A range of integers given by its start and its end, both integer
+    attributes; the start must be below the end, compared with the
+    signedness and width of their types.
+
+        #kordo.range<[0, 16]>
+  }];
   let parameters = (ins
     "IntegerAttr":$start,
     "IntegerAttr":$end

@@ -77,6 +77,13 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
 
 def Kordo_Nbarrier : Kordo_Type<"Nbarrier", "nbarrier"> {
   let summary = "A type representing a named barrier.";
+  let description = [{
+    A named barrier of the workgroup, as created by `kordo.init_nbarrier`
+    and signalled and awaited by `kordo.nbarrier_arrive` and
+    `kordo.nbarrier_wait`. The type has no parameters.
+
+        !kordo.nbarrier
+  }];
   // The type has no parameters; a parser of its own rejects a parameter
   // list with a message that says so, rather than the dialect's generic
   // one about text after the body.
