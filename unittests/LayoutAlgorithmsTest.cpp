@@ -575,6 +575,23 @@ TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   EXPECT_TRUE(failed(parse("#kordo.layout<lane_layout = [1, 16], lane_data = "
                            "[1, 1], order = [1, 1]>")
                          .delinearizeId(builder, loc, id)));
+  // Counts that no id can be split by, as a client may build them: no
+  // remainder or quotient by a constant 0 or -2 is emitted.
+  auto counts = [&](ArrayRef<int32_t> values) {
+    return DenseI32ArrayAttr::get(&ctx, values);
+  };
+  const DistributeLayoutAttr badCounts[] = {
+      LayoutAttr::get(&ctx, counts({0, 4}), counts({8, 8}), {}, {}, {}, {}),
+      LayoutAttr::get(&ctx, {}, {}, {}, counts({1, -2}), counts({1, 1}), {}),
+      SliceAttr::get(&ctx,
+                     LayoutAttr::get(&ctx, counts({2, 0}), counts({8, 8}), {},
+                                     {}, {}, {}),
+                     builder.getDenseI64ArrayAttr({0})),
+  };
+  for (auto [i, layout] : llvm::enumerate(badCounts)) {
+    SCOPED_TRACE(testing::Message() << "bad counts, case " << i);
+    EXPECT_TRUE(failed(layout.delinearizeId(builder, loc, id)));
+  }
   EXPECT_EQ(body->getOperations().size(), before);
 }
 

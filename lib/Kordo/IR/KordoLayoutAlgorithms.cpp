@@ -225,8 +225,10 @@ IntList delinearizeStatic(int64_t id, ArrayRef<int64_t> counts,
 
 FailureOr<SmallVector<Value>>
 LayoutAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
+  // A count below 1 would become a remainder and a quotient by a constant
+  // that no id can be split by: checked before anything is created.
   IntList counts, order;
-  if (failed(getDelinearization(*this, counts, order)))
+  if (failed(getDelinearization(*this, counts, order)) || !allPositive(counts))
     return failure();
   size_t n = counts.size();
   SmallVector<Value> result(n);
