@@ -37,8 +37,7 @@ isValidGatherScatterBufferParams(Type offsetsTy, Type maskTy,
 
   // Vector extents are unbounded: a count past 64 bits is reported, not
   // wrapped.
-  std::optional<int64_t> valueCount =
-      getStaticNumElements(valueTy.getShape());
+  std::optional<int64_t> valueCount = getStaticNumElements(valueTy.getShape());
   if (!valueCount)
     return emitError() << "value has more elements than fit in 64 bits";
 
@@ -51,8 +50,7 @@ isValidGatherScatterBufferParams(Type offsetsTy, Type maskTy,
 
   if (!maskVecTy)
     return emitError() << "Expecting a vector type mask.";
-  std::optional<int64_t> maskCount =
-      getStaticNumElements(maskVecTy.getShape());
+  std::optional<int64_t> maskCount = getStaticNumElements(maskVecTy.getShape());
   if (!maskCount)
     return emitError() << "mask has more elements than fit in 64 bits";
 
@@ -88,7 +86,8 @@ static LogicalResult verifyGatherScatter(Operation *op, Type valueTy,
 
   if (auto memrefTy = dyn_cast<MemRefType>(bufferTy))
     if (getElementTypeOrSelf(valueTy) != memrefTy.getElementType())
-      return op->emitError("Value should have the same element type as MemRef.");
+      return op->emitError(
+          "Value should have the same element type as MemRef.");
 
   if (layout && !layout.isDistributable(getShapeOf(valueTy)))
     return op->emitOpError("Value shape is not distributable with the layout");
@@ -110,8 +109,8 @@ static Value buildOffsetsVector(OpBuilder &builder, Location loc,
                              ": the list of offsets is empty");
   auto type = VectorType::get({static_cast<int64_t>(offsets.size())},
                               builder.getIndexType());
-  SmallVector<Value> values = llvm::map_to_vector(
-      offsets, [&](OpFoldResult offset) {
+  SmallVector<Value> values =
+      llvm::map_to_vector(offsets, [&](OpFoldResult offset) {
         return getValueOrCreateConstantIndexOp(builder, loc, offset);
       });
   return vector::FromElementsOp::create(builder, loc, type, values);
@@ -135,8 +134,8 @@ void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
                          Value mask, IntegerAttr chunkSize,
                          CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
                          CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
-  Value offsetsVector = buildOffsetsVector(builder, source.getLoc(), offsets,
-                                           getOperationName());
+  Value offsetsVector =
+      buildOffsetsVector(builder, source.getLoc(), offsets, getOperationName());
   build(builder, state, value, source, offsetsVector, mask, chunkSize, l1Hint,
         l2Hint, l3Hint, layout);
 }
