@@ -194,6 +194,89 @@ TEST_F(ScatterOpsTest, EffectsAndSpeculatability) {
     EXPECT_TRUE(succeeded(mlir::verify(op))) << print(op);
 }
 
+// The buffer, value and atomic constraints accept exactly the 25 element
+// types: as a scalar, in a vector and in a 1-D memref.
+TEST_F(ScatterOpsTest, ElementTypes) {
+  const std::pair<const char *, bool> elements[] = {
+      {"i1", true},       {"i4", true},          {"i8", true},
+      {"i16", true},      {"i32", true},         {"i64", true},
+      {"si1", true},      {"si8", true},         {"si16", true},
+      {"si32", true},     {"si64", true},        {"ui1", true},
+      {"ui8", true},      {"ui16", true},        {"ui32", true},
+      {"ui64", true},     {"f4E2M1FN", true},    {"f8E4M3FN", true},
+      {"f8E5M2", true},   {"f8E8M0FNU", true},   {"f16", true},
+      {"f32", true},      {"f64", true},         {"bf16", true},
+      {"tf32", true},     {"si4", false},        {"ui4", false},
+      {"i2", false},      {"i128", false},       {"index", false},
+      {"f8E4M3", false},  {"f8E5M2FNUZ", false}, {"f80", false},
+      {"f6E2M3FN", false}};
+  Value address = arg("i64"), i = arg("index"), b = arg("i1"),
+        k = arg("vector<4xi1>"), o = arg("vector<4xindex>");
+  // Whether verification passed the constraint named by `what`.
+  auto accepted = [&](Operation *op, StringRef what) {
+    Messages messages = verifyAndErase(op);
+    return messages.empty() || messages[0].find(what.str()) != 0;
+  };
+  for (auto [element, valid] : elements) {
+    SCOPED_TRACE(element);
+    std::string name = element;
+    Type scalar = type(name);
+    Type vector = type("vector<4x" + name + ">");
+    Value memref = arg("memref<4x" + name + ">");
+    EXPECT_EQ(accepted(loadOp(scalar, address, i, b),
+                       "'kordo.load' op result #0 must be"),
+              valid);
+    EXPECT_EQ(accepted(loadOp(vector, address, o, k),
+                       "'kordo.load' op result #0 must be"),
+              valid);
+    EXPECT_EQ(accepted(storeOp(arg(name), address, i, b),
+                       "'kordo.store' op operand #0 must be"),
+              valid);
+    EXPECT_EQ(accepted(prefetchOp(memref, o),
+                       "'kordo.prefetch' op operand #0 must be"),
+              valid);
+    // The descriptor type has its own element rule; where it holds, the
+    // value is what the atomic's constraint judges.
+    Type tdTy;
+    (void)diagnosticsOf(ctx, [&] {
+      tdTy = parseType("!kordo.tensor_desc<4x" + name + ">", &ctx);
+    });
+    if (!tdTy)
+      continue;
+    EXPECT_EQ(accepted(AtomicRMWOp::create(builder, loc, vector,
+                                           arith::AtomicRMWKind::addf,
+                                           body->addArgument(tdTy, loc), k,
+                                           arg("vector<4x" + name + ">"),
+                                           DistributeLayoutAttr()),
+                       "'kordo.atomic_rmw' op operand #2 must be"),
+              valid);
+  }
+  // Ranks and buffers.
+  for (auto [value, valid] :
+       {std::pair<const char *, bool>{"vector<[4]xf32>", true},
+        {"vector<1x1x1x1x1x1x1x4xf32>", true},
+        {"vector<1x1x1x1x1x1x1x1x4xf32>", false},
+        {"vector<f32>", false}})
+    EXPECT_EQ(accepted(loadOp(type(value), address, o, k),
+                       "'kordo.load' op result #0 must be"),
+              valid)
+        << value;
+  for (auto [buffer, valid] : {std::pair<const char *, bool>{"ui64", true},
+                               {"ui32", true},
+                               {"i32", true},
+                               {"si64", false},
+                               {"si32", false},
+                               {"i16", false},
+                               {"memref<?xf32>", true},
+                               {"memref<4x4xf32>", false},
+                               {"memref<*xf32>", false},
+                               {"tensor<4xf32>", false}})
+    EXPECT_EQ(accepted(prefetchOp(arg(buffer), o),
+                       "'kordo.prefetch' op operand #0 must be"),
+              valid)
+        << buffer;
+}
+
 // How value, mask, offsets and chunk size fit together, for loads and stores
 // alike. An empty message means valid.
 TEST_F(ScatterOpsTest, ShapeRule) {

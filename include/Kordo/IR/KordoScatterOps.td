@@ -10,10 +10,25 @@
 include "Kordo/IR/KordoOpBase.td"
 include "mlir/Dialect/Arith/IR/ArithBase.td"
 
+// The generated predicates of the element-type lists test the 25 element
+// types one out-of-line call at a time, which was most of the cost of
+// verifying these operations. The constraints below test the same types in
+// the functions of KordoScatterOps.cpp, under the descriptions that the
+// generated lists would give.
+
 // The buffer of a per-lane access: a 1-D memref of the element types, or a
 // raw address.
-def KordoOps_FlatBufferType : AnyTypeOf<[
-    MemRefRankOf<Kordo_ElementTypes, [1]>, UI64, UI32, I64, I32]>;
+def KordoOps_FlatBufferType : Type<CPred<"isFlatBufferType($_self)">,
+    AnyTypeOf<[MemRefRankOf<Kordo_ElementTypes, [1]>, UI64, UI32, I64,
+               I32]>.summary>;
+
+// The value of a load or store: a vector or a single element.
+def KordoOps_ValueOrScalarType : Type<CPred<"isValueOrScalarType($_self)">,
+    Kordo_ValueOrScalarType.summary>;
+
+// The value of an atomic: a vector.
+def KordoOps_ValueType : Type<CPred<"isValueType($_self)">,
+    Kordo_ValueType.summary, "::mlir::VectorType">;
 
 // One offset per lane, or the one offset of the per-lane form.
 def KordoOps_OffsetsType : AnyTypeOf<[FixedVectorOfNonZeroRankOf<[Index]>,
@@ -72,7 +87,7 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
                        OptionalAttr<Kordo_CacheHintAttr>:$l2_hint,
                        OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
-  let results = (outs Kordo_ValueOrScalarType:$value);
+  let results = (outs KordoOps_ValueOrScalarType:$value);
 
   let builders = [
     OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
@@ -110,7 +125,7 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
           vector<16xindex>, vector<16xi1>
   }];
 
-  let arguments = (ins Kordo_ValueOrScalarType:$value,
+  let arguments = (ins KordoOps_ValueOrScalarType:$value,
                        KordoOps_FlatBufferType:$dest,
                        KordoOps_OffsetsType:$offsets,
                        KordoOps_MaskType:$mask,
@@ -169,9 +184,21 @@ def Kordo_PrefetchOp : Kordo_PerLaneOp<"prefetch"> {
   }];
 }
 
+// The descriptor, value and result agree in element type and shape. Tested
+// on the concrete types, where the framework's AllElementTypesMatch and
+// AllShapesMatch go through the shaped-type interface for each pair; the
+// messages are theirs.
+def KordoOps_AtomicElementTypesMatch : PredOpTrait<
+    "all of {tensorDesc, value, result} have same element type",
+    CPred<"haveSameElementType($tensorDesc.getType(), $value.getType(), "
+          "$result.getType())">>;
+def KordoOps_AtomicShapesMatch : PredOpTrait<
+    "all of {tensorDesc, value, result} have same shape",
+    CPred<"haveSameShape($tensorDesc.getType(), $value.getType(), "
+          "$result.getType())">>;
+
 def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
-    AllElementTypesMatch<["tensorDesc", "value", "result"]>,
-    AllShapesMatch<["tensorDesc", "value", "result"]>,
+    KordoOps_AtomicElementTypesMatch, KordoOps_AtomicShapesMatch,
     AlwaysSpeculatable, MemoryEffects<[MemRead, MemWrite]>,
     DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
   let summary = "Combine a vector atomically into memory, lane by lane";
@@ -187,9 +214,9 @@ def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
   let arguments = (ins AtomicRMWKindAttr:$kind,
                        Kordo_TensorDesc:$tensorDesc,
                        FixedVectorOfNonZeroRankOf<[I1]>:$mask,
-                       Kordo_ValueType:$value,
+                       KordoOps_ValueType:$value,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
-  let results = (outs Kordo_ValueType:$result);
+  let results = (outs KordoOps_ValueType:$result);
 
   let extraClassDefinition = Kordo_LayoutAnchorDef;
 
