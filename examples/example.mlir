@@ -24,3 +24,20 @@ func.func @copy_block(%src: memref<64x64xf16>, %dst: ui64, %rows: index,
       : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
   return
 }
+
+// Gathers 16 lanes of %src at the offsets %offs where %mask is set, adds
+// each lane's value into a histogram through its descriptor, and scatters
+// the old values back; per-lane prefetches hint the next read.
+func.func @gather_scatter(%src: memref<256xf32>, %offs: vector<16xindex>,
+                          %mask: vector<16xi1>,
+                          %hist: !kordo.tensor_desc<16xf32>) {
+  kordo.prefetch %src[%offs] <{l1_hint = #kordo.cache_hint<cached>}>
+      : memref<256xf32>, vector<16xindex>
+  %v = kordo.load %src[%offs], %mask <{l1_hint = #kordo.cache_hint<cached>}>
+      : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16xf32>
+  %old = kordo.atomic_rmw addf %hist, %mask, %v
+      : !kordo.tensor_desc<16xf32>, vector<16xi1>, vector<16xf32> -> vector<16xf32>
+  kordo.store %old, %src[%offs], %mask <{l1_hint = #kordo.cache_hint<write_back>}>
+      : vector<16xf32>, memref<256xf32>, vector<16xindex>, vector<16xi1>
+  return
+}

@@ -8,5 +8,226 @@
 #define KORDO_SCATTEROPS_TD
 
 include "Kordo/IR/KordoOpBase.td"
+include "mlir/Dialect/Arith/IR/ArithBase.td"
+
+// The generated predicates of the element-type lists test the 25 element
+// types one out-of-line call at a time, which was most of the cost of
+// verifying these operations. The constraints below test the same types in
+// the functions of KordoScatterOps.cpp, under the descriptions that the
+// generated lists would give.
+
+// The buffer of a per-lane access: a 1-D memref of the element types, or a
+// raw address.
+def KordoOps_FlatBufferType : Type<CPred<"isFlatBufferType($_self)">,
+    AnyTypeOf<[MemRefRankOf<Kordo_ElementTypes, [1]>, UI64, UI32, I64,
+               I32]>.summary>;
+
+// The value of a load or store: a vector or a single element.
+def KordoOps_ValueOrScalarType : Type<CPred<"isValueOrScalarType($_self)">,
+    Kordo_ValueOrScalarType.summary>;
+
+// The value of an atomic: a vector.
+def KordoOps_ValueType : Type<CPred<"isValueType($_self)">,
+    Kordo_ValueType.summary, "::mlir::VectorType">;
+
+// One offset per lane, or the one offset of the per-lane form.
+def KordoOps_OffsetsType : AnyTypeOf<[FixedVectorOfNonZeroRankOf<[Index]>,
+                                      Index]>;
+
+// One enable bit per lane, or the one bit of the per-lane form.
+def KordoOps_MaskType : AnyTypeOf<[FixedVectorOfNonZeroRankOf<[I1]>, I1]>;
+
+// The members that load, store and prefetch share: the anchor layout held in
+// `layout`, and the lenient reading and the printing of their property
+// dictionary.
+class Kordo_PerLaneOp<string mnemonic, list<Trait> traits = []>
+    : Kordo_Op<mnemonic,
+               traits # [DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+  let extraClassDeclaration = Kordo_LenientPropertiesDecl;
+
+  let extraClassDefinition = Kordo_LayoutAnchorDef # [{
+    ::mlir::ParseResult $cppClass::parseProperties(
+        ::mlir::OpAsmParser &parser, ::mlir::OperationState &result) {
+      return parseLenientProperties<$cppClass>(
+          parser, result.getOrAddProperties<Properties>());
+    }
+
+    void $cppClass::printProperties(
+        ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
+        const Properties &prop,
+        ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
+      printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
+    }
+  }];
+
+  let hasVerifier = 1;
+}
+
+def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
+  let summary = "Gather data lane by lane from a flat buffer";
+  let description = [{
+    Each lane reads from `source` (a 1-D memref or an integer address) at its
+    offset, where its mask bit is set. With `chunk_size` each lane reads that
+    many consecutive elements, the trailing dimension of the value, which the
+    mask does not cover. In per-lane code offsets and mask are scalars and
+    the value is the lane's chunk.
+
+        %v = kordo.load %m[%offs], %mask  : memref<256xf32>, vector<16xindex>,
+               vector<16xi1> -> vector<16xf32>
+        %c = kordo.load %m[%offs], %mask <{chunk_size = 8 : i64}>
+               : memref<256xf32>, vector<16xindex>, vector<16xi1>
+               -> vector<16x8xf32>
+  }];
+
+  let arguments = (ins KordoOps_FlatBufferType:$source,
+                       KordoOps_OffsetsType:$offsets,
+                       KordoOps_MaskType:$mask,
+                       OptionalAttr<I64Attr>:$chunk_size,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l1_hint,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l2_hint,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
+                       OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
+  let results = (outs KordoOps_ValueOrScalarType:$value);
+
+  let builders = [
+    OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
+                   "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
+                   "::mlir::Value":$mask,
+                   "::mlir::IntegerAttr":$chunk_size,
+                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l3_hint)>,
+    OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
+                   "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
+                   "::mlir::Value":$mask,
+                   "::mlir::IntegerAttr":$chunk_size,
+                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l3_hint,
+                   "::mlir::kordo::DistributeLayoutAttr":$layout)>
+  ];
+
+  let assemblyFormat = [{
+    $source `[` $offsets `]` `,` $mask prop-dict attr-dict
+    `:` type(operands) `->` type($value)
+  }];
+}
+
+def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
+                                           [MemoryEffects<[MemWrite]>]> {
+  let summary = "Scatter data lane by lane into a flat buffer";
+  let description = [{
+    Each lane writes its part of `value` into `dest` (a 1-D memref or an
+    integer address) at its offset, where its mask bit is set. `chunk_size`
+    and the per-lane form are as for `kordo.load`.
+
+        kordo.store %v, %m[%offs], %mask  : vector<16xf32>, memref<256xf32>,
+          vector<16xindex>, vector<16xi1>
+  }];
+
+  let arguments = (ins KordoOps_ValueOrScalarType:$value,
+                       KordoOps_FlatBufferType:$dest,
+                       KordoOps_OffsetsType:$offsets,
+                       KordoOps_MaskType:$mask,
+                       OptionalAttr<I64Attr>:$chunk_size,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l1_hint,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l2_hint,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
+                       OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
+
+  let builders = [
+    OpBuilder<(ins "::mlir::Value":$value, "::mlir::Value":$dest,
+                   "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
+                   "::mlir::Value":$mask,
+                   "::mlir::IntegerAttr":$chunk_size,
+                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l3_hint)>,
+    OpBuilder<(ins "::mlir::Value":$value, "::mlir::Value":$dest,
+                   "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
+                   "::mlir::Value":$mask,
+                   "::mlir::IntegerAttr":$chunk_size,
+                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
+                   "::mlir::kordo::CachePolicyAttr":$l3_hint,
+                   "::mlir::kordo::DistributeLayoutAttr":$layout)>
+  ];
+
+  let assemblyFormat = [{
+    $value `,` $dest `[` $offsets `]` `,` $mask prop-dict attr-dict
+    `:` type(operands)
+  }];
+}
+
+// No memory-effect interface: the framework assumes any effect.
+def Kordo_PrefetchOp : Kordo_PerLaneOp<"prefetch"> {
+  let summary = "Prefetch data lane by lane from a flat buffer";
+  let description = [{
+    Asks for the data at each lane's offset into `source` (a 1-D memref or
+    an integer address) to be brought into the caches. An integer address
+    needs `offset_align_byte`, a memref does not take it.
+
+        kordo.prefetch %m[%offs] <{l1_hint = #kordo.cache_hint<cached>}>
+          : memref<256xf32>, vector<16xindex>
+  }];
+
+  let arguments = (ins KordoOps_FlatBufferType:$source,
+                       KordoOps_OffsetsType:$offsets,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l1_hint,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l2_hint,
+                       OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
+                       OptionalAttr<I64Attr>:$offset_align_byte,
+                       OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
+
+  let assemblyFormat = [{
+    $source `[` $offsets `]` prop-dict attr-dict `:` type(operands)
+  }];
+}
+
+// The descriptor, value and result agree in element type and shape. Tested
+// on the concrete types, where the framework's AllElementTypesMatch and
+// AllShapesMatch go through the shaped-type interface for each pair; the
+// messages are theirs.
+def KordoOps_AtomicElementTypesMatch : PredOpTrait<
+    "all of {tensorDesc, value, result} have same element type",
+    CPred<"haveSameElementType($tensorDesc.getType(), $value.getType(), "
+          "$result.getType())">>;
+def KordoOps_AtomicShapesMatch : PredOpTrait<
+    "all of {tensorDesc, value, result} have same shape",
+    CPred<"haveSameShape($tensorDesc.getType(), $value.getType(), "
+          "$result.getType())">>;
+
+def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
+    KordoOps_AtomicElementTypesMatch, KordoOps_AtomicShapesMatch,
+    AlwaysSpeculatable, MemoryEffects<[MemRead, MemWrite]>,
+    DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
+  let summary = "Combine a vector atomically into memory, lane by lane";
+  let description = [{
+    Combines `value` with the data that `tensorDesc` describes, with the
+    arithmetic `kind`, in the lanes whose mask bit is set, and yields the
+    result.
+
+        %r = kordo.atomic_rmw addf %td, %m, %v : !kordo.tensor_desc<16xf32>,
+               vector<16xi1>, vector<16xf32> -> vector<16xf32>
+  }];
+
+  let arguments = (ins AtomicRMWKindAttr:$kind,
+                       Kordo_TensorDesc:$tensorDesc,
+                       FixedVectorOfNonZeroRankOf<[I1]>:$mask,
+                       KordoOps_ValueType:$value,
+                       OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
+  let results = (outs KordoOps_ValueType:$result);
+
+  let extraClassDefinition = Kordo_LayoutAnchorDef;
+
+  // Hand-written directives: the kind, so that an operation without one still
+  // prints; the descriptor type, read as any type so that the verifier reports
+  // a wrong one with the operand's constraint.
+  let assemblyFormat = [{
+    custom<AtomicKind>($kind) $tensorDesc `,` $mask `,` $value attr-dict `:`
+    custom<AnyType>(type($tensorDesc)) `,` type($mask) `,` type($value) `->`
+    type($result)
+  }];
+}
 
 #endif // KORDO_SCATTEROPS_TD

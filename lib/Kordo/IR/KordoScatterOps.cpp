@@ -5,8 +5,354 @@
 //===----------------------------------------------------------------------===//
 #include "KordoOpsCommon.h"
 
+#include "mlir/Dialect/Arith/Utils/Utils.h"
+#include "mlir/Dialect/Vector/IR/VectorOps.h"
+#include "mlir/IR/Builders.h"
+#include "llvm/Support/ErrorHandling.h"
+#include "llvm/Support/MathExtras.h"
+
 using namespace mlir;
 using namespace mlir::kordo;
+
+//===----------------------------------------------------------------------===//
+// Operand constraints
+//===----------------------------------------------------------------------===//
+
+// The predicates of the constraints of KordoScatterOps.td: the same types as
+// the generated element-type lists, tested at once.
+
+/// One of the 25 element types: integers of 1, 8, 16, 32 or 64 bits of any
+/// signedness, the signless 4-bit integer, and the nine float types.
+static bool isElementType(Type type) {
+  if (auto intTy = dyn_cast<IntegerType>(type)) {
+    switch (intTy.getWidth()) {
+    case 1:
+    case 8:
+    case 16:
+    case 32:
+    case 64:
+      return true;
+    case 4:
+      return intTy.isSignless();
+    default:
+      return false;
+    }
+  }
+  return isa<Float4E2M1FNType, Float8E4M3FNType, Float8E5M2Type,
+             Float8E8M0FNUType, Float16Type, Float32Type, Float64Type,
+             BFloat16Type, FloatTF32Type>(type);
+}
+
+/// A 1-D memref of the element types, or a ui64, ui32, i64 or i32 address.
+static bool isFlatBufferType(Type type) {
+  if (auto memrefTy = dyn_cast<MemRefType>(type))
+    return memrefTy.getRank() == 1 && isElementType(memrefTy.getElementType());
+  auto intTy = dyn_cast<IntegerType>(type);
+  return intTy && !intTy.isSigned() &&
+         (intTy.getWidth() == 32 || intTy.getWidth() == 64);
+}
+
+/// A vector of rank 1 to 8 of the element types, scalable or not.
+static bool isValueType(Type type) {
+  auto vectorTy = dyn_cast<VectorType>(type);
+  return vectorTy && vectorTy.getRank() >= 1 && vectorTy.getRank() <= 8 &&
+         isElementType(vectorTy.getElementType());
+}
+
+/// A value as above, or one element.
+static bool isValueOrScalarType(Type type) {
+  return isa<VectorType>(type) ? isValueType(type) : isElementType(type);
+}
+
+/// The predicates of the atomic: a descriptor, a value and a result, each
+/// already checked for its kind.
+static bool haveSameElementType(Type tdesc, Type value, Type result) {
+  Type element = cast<TensorDescType>(tdesc).getElementType();
+  return element == cast<VectorType>(value).getElementType() &&
+         element == cast<VectorType>(result).getElementType();
+}
+
+static bool haveSameShape(Type tdesc, Type value, Type result) {
+  ArrayRef<int64_t> shape = cast<TensorDescType>(tdesc).getShape();
+  return shape == cast<VectorType>(value).getShape() &&
+         shape == cast<VectorType>(result).getShape();
+}
+
+//===----------------------------------------------------------------------===//
+// Rules shared by load, store and prefetch
+//===----------------------------------------------------------------------===//
+
+/// The number of elements of a vector shape; nothing when the product does
+/// not fit in 64 bits (extents are unbounded).
+static std::optional<int64_t> getNumElements(ArrayRef<int64_t> shape) {
+  int64_t product = 1;
+  for (int64_t extent : shape)
+    if (llvm::MulOverflow(product, extent, product))
+      return std::nullopt;
+  return product;
+}
+
+/// The shape rule of load and store: how value, mask, offsets and chunk size
+/// fit together. `valueTy` is null for a scalar value. Only whether the
+/// offsets are a vector matters; their shape is not compared.
+static LogicalResult
+isValidGatherScatterBufferParams(Type offsetsTy, Type maskTy,
+                                 VectorType valueTy, int64_t chunkSize,
+                                 function_ref<InFlightDiagnostic()> emitError) {
+  auto maskVecTy = dyn_cast<VectorType>(maskTy);
+  bool offsetsAreVector = isa<VectorType>(offsetsTy);
+
+  if (!valueTy) {
+    if (chunkSize > 1)
+      return emitError() << "Expecting chunk size == 1 for scalar result";
+    if (maskVecTy || offsetsAreVector)
+      return emitError() << "Expecting scalar mask and offsets.";
+    return success();
+  }
+
+  // Vector extents are unbounded: a count past 64 bits is reported, not
+  // wrapped.
+  std::optional<int64_t> valueCount = getNumElements(valueTy.getShape());
+  if (!valueCount)
+    return emitError() << "value has more elements than fit in 64 bits";
+
+  // Per-lane form: the value is one lane's chunk.
+  if (!maskVecTy && !offsetsAreVector) {
+    if (*valueCount == chunkSize)
+      return success();
+    return emitError() << "value elements must match chunk size " << chunkSize;
+  }
+
+  if (!maskVecTy)
+    return emitError() << "Expecting a vector type mask.";
+  std::optional<int64_t> maskCount = getNumElements(maskVecTy.getShape());
+  if (!maskCount)
+    return emitError() << "mask has more elements than fit in 64 bits";
+
+  if (chunkSize < 2 && *valueCount != *maskCount)
+    return emitError() << "Mask should match value except the chunk size dim.";
+  // Only a 1-D value is the chunk itself; a wider one keeps its lanes in the
+  // leading dimensions.
+  if (chunkSize > 1 && valueTy.getRank() == 1 && *valueCount != chunkSize)
+    return emitError() << "value elements must match chunk size " << chunkSize;
+  if (*maskCount == 1)
+    return success();
+
+  ArrayRef<int64_t> expected = valueTy.getShape();
+  if (chunkSize > 1)
+    expected = expected.drop_back();
+  if (expected != maskVecTy.getShape())
+    return emitError() << "Mask should match value except the chunk size dim.";
+  return success();
+}
+
+/// The chunk size as the rules read it: signed, 1 when unset.
+static int64_t getChunkSizeOrOne(IntegerAttr chunkSize) {
+  return chunkSize ? chunkSize.getValue().getSExtValue() : 1;
+}
+
+/// The checks that load and store make after their cache hints: element
+/// types, layout, then the shape rule.
+static LogicalResult verifyGatherScatter(Operation *op, Type valueTy,
+                                         Type bufferTy, Value offsets,
+                                         Value mask, IntegerAttr chunkSizeAttr,
+                                         DistributeLayoutAttr layout) {
+  int64_t chunkSize = getChunkSizeOrOne(chunkSizeAttr);
+
+  auto vectorTy = dyn_cast<VectorType>(valueTy);
+  if (auto memrefTy = dyn_cast<MemRefType>(bufferTy))
+    if ((vectorTy ? vectorTy.getElementType() : valueTy) !=
+        memrefTy.getElementType())
+      return op->emitError(
+          "Value should have the same element type as MemRef.");
+
+  // The shape of `getShapeOf`, read from the vector directly.
+  if (layout && !layout.isDistributable(
+                    vectorTy ? SmallVector<int64_t, 6>(vectorTy.getShape())
+                             : SmallVector<int64_t, 6>{1}))
+    return op->emitOpError("Value shape is not distributable with the layout");
+
+  return isValidGatherScatterBufferParams(offsets.getType(), mask.getType(),
+                                          vectorTy, chunkSize,
+                                          [op]() { return op->emitOpError(); });
+}
+
+/// The offsets operand of the list builders: one vector<N x index> built
+/// from the entries at `loc`, constants created as index constants.
+static Value buildOffsetsVector(OpBuilder &builder, Location loc,
+                                ArrayRef<OpFoldResult> offsets,
+                                StringRef opName) {
+  // A vector needs at least one element; building one of none would give an
+  // invalid type to every later pass, so the misuse stops here.
+  if (offsets.empty())
+    llvm::report_fatal_error(llvm::Twine(opName) +
+                             ": the list of offsets is empty");
+  auto type = VectorType::get({static_cast<int64_t>(offsets.size())},
+                              builder.getIndexType());
+  SmallVector<Value> values =
+      llvm::map_to_vector(offsets, [&](OpFoldResult offset) {
+        return getValueOrCreateConstantIndexOp(builder, loc, offset);
+      });
+  return vector::FromElementsOp::create(builder, loc, type, values);
+}
+
+//===----------------------------------------------------------------------===//
+// LoadGatherOp
+//===----------------------------------------------------------------------===//
+
+void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
+                         Value source, ArrayRef<OpFoldResult> offsets,
+                         Value mask, IntegerAttr chunkSize,
+                         CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
+                         CachePolicyAttr l3Hint) {
+  build(builder, state, value, source, offsets, mask, chunkSize, l1Hint, l2Hint,
+        l3Hint, DistributeLayoutAttr());
+}
+
+void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
+                         Value source, ArrayRef<OpFoldResult> offsets,
+                         Value mask, IntegerAttr chunkSize,
+                         CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
+                         CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
+  Value offsetsVector =
+      buildOffsetsVector(builder, source.getLoc(), offsets, getOperationName());
+  build(builder, state, value, source, offsetsVector, mask, chunkSize, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
+LogicalResult LoadGatherOp::verify() {
+  if (failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
+                         getL3HintAttr(), isReadHint)))
+    return failure();
+  return verifyGatherScatter(*this, getType(), getSource().getType(),
+                             getOffsets(), getMask(), getChunkSizeAttr(),
+                             getLayoutAttr());
+}
+
+//===----------------------------------------------------------------------===//
+// StoreScatterOp
+//===----------------------------------------------------------------------===//
+
+void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
+                           Value value, Value dest,
+                           ArrayRef<OpFoldResult> offsets, Value mask,
+                           IntegerAttr chunkSize, CachePolicyAttr l1Hint,
+                           CachePolicyAttr l2Hint, CachePolicyAttr l3Hint) {
+  build(builder, state, value, dest, offsets, mask, chunkSize, l1Hint, l2Hint,
+        l3Hint, DistributeLayoutAttr());
+}
+
+void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
+                           Value value, Value dest,
+                           ArrayRef<OpFoldResult> offsets, Value mask,
+                           IntegerAttr chunkSize, CachePolicyAttr l1Hint,
+                           CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
+                           DistributeLayoutAttr layout) {
+  Value offsetsVector =
+      buildOffsetsVector(builder, dest.getLoc(), offsets, getOperationName());
+  build(builder, state, value, dest, offsetsVector, mask, chunkSize, l1Hint,
+        l2Hint, l3Hint, layout);
+}
+
+LogicalResult StoreScatterOp::verify() {
+  if (failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
+                         getL3HintAttr(), isWriteHint)))
+    return failure();
+  return verifyGatherScatter(*this, getValue().getType(), getDest().getType(),
+                             getOffsets(), getMask(), getChunkSizeAttr(),
+                             getLayoutAttr());
+}
+
+//===----------------------------------------------------------------------===//
+// PrefetchOp
+//===----------------------------------------------------------------------===//
+
+LogicalResult PrefetchOp::verify() {
+  if (failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
+                         getL3HintAttr(), isReadHint)))
+    return failure();
+
+  bool integerSource = isa<IntegerType>(getSource().getType());
+  if (integerSource && !getOffsetAlignByteAttr())
+    return emitOpError("offset_align_byte is required with integer source.");
+  if (!integerSource && getOffsetAlignByteAttr())
+    return emitOpError("offset_align_byte only allowed with integer source.");
+
+  // A single offset is one lane's: there is nothing to distribute.
+  DistributeLayoutAttr layout = getLayoutAttr();
+  Type offsetsTy = getOffsets().getType();
+  if (layout && isa<VectorType>(offsetsTy) &&
+      !layout.isDistributable(getShapeOf(offsetsTy)))
+    return emitOpError("offset shape is not distributable with the layout");
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// AtomicRMWOp
+//===----------------------------------------------------------------------===//
+
+/// The kind keywords, in the order of their values.
+static ArrayRef<StringRef> getAtomicKindKeywords() {
+  static const SmallVector<StringRef> keywords = [] {
+    SmallVector<StringRef> all;
+    for (uint64_t v = 0; v <= arith::getMaxEnumValForAtomicRMWKind(); ++v)
+      if (std::optional<arith::AtomicRMWKind> kind =
+              arith::symbolizeAtomicRMWKind(v))
+        all.push_back(arith::stringifyAtomicRMWKind(*kind));
+    return all;
+  }();
+  return keywords;
+}
+
+/// The kind of an atomic: a keyword, or its name as a string literal; the
+/// empty string leaves it unset. Read and written as the format reads and
+/// writes an enumeration, except that an operation without a kind prints the
+/// empty string (which reads back as no kind) instead of reading a null
+/// attribute.
+static ParseResult parseAtomicKind(OpAsmParser &parser,
+                                   arith::AtomicRMWKindAttr &kind) {
+  SMLoc loc = parser.getCurrentLocation();
+  StringRef text;
+  if (failed(parser.parseOptionalKeyword(&text, getAtomicKindKeywords()))) {
+    StringAttr literal;
+    NamedAttrList unused;
+    OptionalParseResult parsed = parser.parseOptionalAttribute(
+        literal, parser.getBuilder().getNoneType(), "kind", unused);
+    if (!parsed.has_value())
+      return parser.emitError(loc, "expected string or keyword containing one "
+                                   "of the following enum values for "
+                                   "attribute 'kind' [")
+             << llvm::join(getAtomicKindKeywords(), ", ") << "]";
+    if (failed(*parsed))
+      return failure();
+    text = literal.getValue();
+  }
+  if (text.empty())
+    return success();
+  std::optional<arith::AtomicRMWKind> value =
+      arith::symbolizeAtomicRMWKind(text);
+  if (!value)
+    return parser.emitError(loc, "invalid ")
+           << "kind attribute specification: \"" << text << '"';
+  kind = arith::AtomicRMWKindAttr::get(parser.getContext(), *value);
+  return success();
+}
+
+static void printAtomicKind(OpAsmPrinter &p, Operation *,
+                            arith::AtomicRMWKindAttr kind) {
+  if (kind)
+    p << arith::stringifyAtomicRMWKind(kind.getValue());
+  else
+    p << "\"\"";
+}
+
+/// The descriptor type of an atomic is read as any type, so that a wrong one
+/// is reported by the verifier with the operand's constraint.
+static ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
+  return parser.parseType(type);
+}
+
+static void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
 
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoScatterOps.cpp.inc"
