@@ -66,9 +66,12 @@ def Kordo_DpasOp : Kordo_Op<"dpas", [
 
   let extraClassDefinition = Kordo_AnchorDef<"layout_cd">.body;
 
+  // The accumulator's type is read after a comma, and dropped when no
+  // accumulator was written: the generated optional group would resolve it
+  // against no operand and fail.
   let assemblyFormat = [{
-    $lhs `,` $rhs (`,` $acc^)? attr-dict `:` type($lhs) `,` type($rhs)
-    (`,` type($acc)^)? `->` type($result)
+    $lhs `,` $rhs (`,` $acc^)? attr-dict `:` type($lhs) `,` type($rhs) ``
+    custom<AccumulatorType>(ref($acc), type($acc)) `->` type($result)
   }];
   let hasVerifier = 1;
 }

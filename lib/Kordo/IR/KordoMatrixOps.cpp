@@ -97,6 +97,29 @@ template <typename OpTy> static LogicalResult verifyDpasOperands(OpTy op) {
 // DpasOp
 //===----------------------------------------------------------------------===//
 
+/// `, type` of the accumulator after B's type. A type written without an
+/// accumulator operand is read and dropped.
+static ParseResult
+parseAccumulatorType(OpAsmParser &parser,
+                     std::optional<OpAsmParser::UnresolvedOperand> acc,
+                     Type &accType) {
+  if (failed(parser.parseOptionalComma()))
+    return success();
+  Type type;
+  OptionalParseResult parsed = parser.parseOptionalType(type);
+  if (parsed.has_value() && failed(*parsed))
+    return failure();
+  if (acc)
+    accType = type;
+  return success();
+}
+
+static void printAccumulatorType(OpAsmPrinter &p, Operation *, Value acc,
+                                 Type accType) {
+  if (acc)
+    p << ", " << accType;
+}
+
 LogicalResult DpasOp::verify() { return verifyDpasOperands(*this); }
 
 //===----------------------------------------------------------------------===//
