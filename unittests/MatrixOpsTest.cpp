@@ -535,6 +535,29 @@ TEST_F(MatrixOpsTest, ConvertLayoutBuilders) {
                           "'kordo.convert_layout' op expected target layout."});
 }
 
+TEST_F(MatrixOpsTest, ConvertLayoutPropertiesPrintAsTheirDictionary) {
+  // Whatever is set prints as the framework prints the dictionary: " <{...}>"
+  // after the operand, or only the blank.
+  for (unsigned mask = 0; mask < 4; ++mask) {
+    ConvertLayoutOp::Properties props;
+    if (mask & 1)
+      props.input_layout = laneLayout;
+    if (mask & 2)
+      props.target_layout = otherLayout;
+    auto op = ConvertLayoutOp::create(builder, loc, TypeRange{c.getType()},
+                                      ValueRange{c}, props);
+    std::string text, expected = " ";
+    llvm::raw_string_ostream os(text);
+    op->print(os, OpPrintingFlags().assumeVerified().useLocalScope());
+    if (auto dict = dyn_cast_if_present<DictionaryAttr>(
+            ConvertLayoutOp::getPropertiesAsAttr(&ctx, props)))
+      llvm::raw_string_ostream(expected) << '<' << dict << '>';
+    size_t start = text.find("%arg2") + 5;
+    EXPECT_EQ(text.substr(start, text.find(" : ") - start), expected) << text;
+    op->erase();
+  }
+}
+
 TEST_F(MatrixOpsTest, ConvertLayoutStrictConversion) {
   auto emit = [&]() { return emitError(loc); };
   struct Case {
