@@ -41,3 +41,28 @@ func.func @gather_scatter(%src: memref<256xf32>, %offs: vector<16xindex>,
       : vector<16xf32>, memref<256xf32>, vector<16xindex>, vector<16xi1>
   return
 }
+
+// One subgroup's step of C += A x B: an 8x16 tile of A and a 16x16 tile of B
+// are loaded, multiplied into the f32 accumulator with dpas, and the result
+// is narrowed to f16, redistributed over the lanes and stored.
+func.func @matmul_step(%a: memref<64x64xf16>, %b: memref<64x64xf16>,
+                       %acc: vector<8x16xf32>, %c: memref<64x64xf16>,
+                       %row: index, %col: index, %k: index) -> vector<8x16xf32> {
+  %ta = kordo.create_nd_tdesc %a : memref<64x64xf16> -> !kordo.tensor_desc<8x16xf16>
+  %tb = kordo.create_nd_tdesc %b : memref<64x64xf16> -> !kordo.tensor_desc<16x16xf16>
+  %tc = kordo.create_nd_tdesc %c : memref<64x64xf16> -> !kordo.tensor_desc<8x16xf16>
+  %va = kordo.load_nd %ta[%row, %k] : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  %vb = kordo.load_nd %tb[%k, %col] : !kordo.tensor_desc<16x16xf16> -> vector<16x16xf16>
+  %sum = kordo.dpas %va, %vb, %acc
+      {layout_a = #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>,
+       layout_b = #kordo.layout<lane_layout = [1, 16], lane_data = [2, 1]>,
+       layout_cd = #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>}
+      : vector<8x16xf16>, vector<16x16xf16>, vector<8x16xf32> -> vector<8x16xf32>
+  %half = kordo.truncf %sum : vector<8x16xf32> -> vector<8x16xf16>
+  %out = kordo.convert_layout %half
+      <{input_layout = #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>,
+        target_layout = #kordo.layout<lane_layout = [2, 8], lane_data = [1, 2]>}>
+      : vector<8x16xf16>
+  kordo.store_nd %out, %tc[%row, %col] : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
+  return %sum : vector<8x16xf32>
+}
