@@ -86,6 +86,12 @@ expect crash bytecode/attr-groups-past-declared-count-kordo.mlirbc \
 # One byte apart from the previous one, with the right count: rejected.
 expect error bytecode/attr-groups-past-declared-count-kordo-parent.mlirbc \
   "unexpected trailing bytes after Attribute entry"
+# A single declared type is kept inside the reader itself, so the overrun
+# lands on the reader's own fields whatever the heap holds: the note reports
+# version 1 of a version 6 file, and freeing what the fields now point to
+# fails.
+expect crash bytecode/type-groups-past-a-declared-count-of-one.mlirbc \
+  "in bytecode version 1 produced by"
 
 # Dense data whose size the builtin reader does not compare with its count or
 # shape; printing reads past it.
