@@ -232,8 +232,8 @@ bool parseStrings(const std::vector<uint8_t> &section,
   uint64_t dataEnd = section.size();
   for (uint64_t i = count; i-- > 0;) {
     uint64_t size;
-    // The reader drops the nul of a string of size zero too, and keeps a
-    // string of SIZE_MAX bytes.
+    // Of a size of zero, the reader drops a nul that is not there and keeps
+    // a string of SIZE_MAX bytes.
     if (!readVarInt(p, end, size) || size == 0 || size > dataEnd)
       return false;
     dataEnd -= size;
@@ -268,6 +268,8 @@ bool parseDialects(const std::vector<uint8_t> &section, uint64_t version,
     builtin.push_back(strings[name] == "builtin");
     if (!versioned)
       continue;
+    // The version is a section of its own; one that asks for an alignment
+    // is refused here.
     uint64_t length;
     if (p == end || *p++ != kDialectVersionsSection ||
         !readVarInt(p, end, length) || length > uint64_t(end - p))
