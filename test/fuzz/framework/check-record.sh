@@ -37,7 +37,9 @@ outcome() {
 
 # expect OUTCOME FILE [TEXT [OPTION...]]: runs kordo-opt on FILE (read from
 # standard input, so that its path does not change what is allocated) and
-# checks the outcome and, if TEXT is not empty, that stderr holds TEXT.
+# checks the outcome and, if TEXT is not empty, that stderr holds TEXT. With
+# memory_kb set, the run's address space is limited to that many KiB.
+memory_kb=unlimited
 expect() {
   local want="$1" file="$2" text="${3:-}"
   shift 2
@@ -45,8 +47,11 @@ expect() {
   checked=$((checked + 1))
   # The shell's own note on a crash goes nowhere: the check reports it.
   {
-    timeout "$busy_seconds" "$opt" "$@" - <"$dir/$file" \
-      >"$scratch/out" 2>"$scratch/err"
+    (
+      ulimit -v "$memory_kb"
+      exec timeout "$busy_seconds" "$opt" "$@" - <"$dir/$file" \
+        >"$scratch/out" 2>"$scratch/err"
+    )
   } 2>/dev/null
   local status=$?
   local got
@@ -102,6 +107,12 @@ expect crash bytecode/dense-elements-without-data.mlirbc
 expect crash bytecode/smallvector-unable-to-grow.mlirbc \
   "LLVM ERROR: SmallVector unable to grow"
 expect crash bytecode/huge-allocation.mlirbc "LLVM ERROR: out of memory"
+# Asks for 1.7 GB, which a machine may well give: within 2 GB of address
+# space the request fails.
+memory_kb=2000000
+expect crash bytecode/huge-allocation-in-region.mlirbc \
+  "LLVM ERROR: out of memory"
+memory_kb=unlimited
 expect crash bytecode/segv-in-dialect-section.mlirbc
 expect busy bytecode/timeout-in-regions.mlirbc
 expect busy bytecode/timeout-in-func-properties.mlirbc
