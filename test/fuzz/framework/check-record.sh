@@ -114,6 +114,7 @@ expect crash bytecode/huge-allocation-in-region.mlirbc \
   "LLVM ERROR: out of memory"
 memory_kb=unlimited
 expect crash bytecode/segv-in-dialect-section.mlirbc
+expect crash bytecode/segv-in-ir-section.mlirbc
 expect busy bytecode/timeout-in-regions.mlirbc
 expect busy bytecode/timeout-in-func-properties.mlirbc
 
