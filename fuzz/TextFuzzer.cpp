@@ -5,6 +5,7 @@
 // as a diagnostic would show it.
 //
 //===----------------------------------------------------------------------===//
+#include "BytecodeFormat.h"
 #include "FuzzCommon.h"
 
 #include <cstddef>
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   // Tests may feed kordo operations from unregistered ones.
   kordo_fuzz::FuzzContext context(/*allowUnregistered=*/true);
+  // Bytecode is read as kordo-opt reads it, and skipped on the same grounds
+  // as in the bytecode target.
+  if (kordo_fuzz::bytecode::mayTripBytecodeReader(text, context.get()))
+    return 0;
   OwningOpRef<ModuleOp> module =
       kordo_fuzz::parseText(context.get(), text, "input");
   if (!module)

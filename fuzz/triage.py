@@ -11,6 +11,12 @@ and the stack frames between the fault and the harness, and classes it:
   slow       libFuzzer kept it for taking long, and it passes when replayed
   flaky      the input does not fail when replayed alone
 
+An out-of-memory finding that passes alone is replayed once more with a
+limit on single allocations (KORDO_TRIAGE_MALLOC_LIMIT_MB, default 512): in
+a long-running process the limit on the resident size may have been reached
+by one large allocation on top of what earlier inputs left, and the second
+replay then names that allocation's stack.
+
 Findings with the same class, headline and innermost frame are grouped.
 Exits with the number of dialect, harness and round-trip groups (capped at 100).
 
@@ -37,17 +43,25 @@ RUNTIME = re.compile(r"__sanitizer|__asan|__ubsan|__lsan|fuzzer::|libc\.so|"
                      r"report_fatal_error|mallocForGrow|compiler-rt")
 
 
-def triage(target, path):
-    proc = subprocess.run([target, "-timeout=10", "-rss_limit_mb=2048", path],
+def replay(target, path, *options):
+    proc = subprocess.run([target, "-timeout=10", "-rss_limit_mb=2048",
+                           *options, path],
                           capture_output=True, timeout=300)
-    out = proc.stdout.decode(errors="replace") + \
+    return proc.returncode, proc.stdout.decode(errors="replace") + \
         proc.stderr.decode(errors="replace")
-    if proc.returncode == 0:
+
+
+def triage(target, path):
+    status, out = replay(target, path)
+    if status == 0 and os.path.basename(path).startswith("oom-"):
+        limit = os.environ.get("KORDO_TRIAGE_MALLOC_LIMIT_MB", "512")
+        status, out = replay(target, path, "-malloc_limit_mb=" + limit)
+    if status == 0:
         if os.path.basename(path).startswith("slow-unit-"):
             return "slow", "slow input, passes when replayed alone", ""
         return "flaky", "does not fail when replayed alone", ""
     m = HEADLINE.search(out)
-    headline = m.group(0).strip() if m else "exit status %d" % proc.returncode
+    headline = m.group(0).strip() if m else "exit status %d" % status
     if headline.startswith("kordo-fuzz:"):
         return "round-trip", headline, ""
     frames, harness = [], ""
