@@ -11,10 +11,17 @@ include "Kordo/IR/KordoOpBase.td"
 
 // A statically shaped memref of `rank` dimensions in shared local memory. The
 // summary keeps the blank after "values": the two ranks are joined by " or "
-// in the operand message.
+// in the operand message. The rank is tested before the element type, so
+// that a memref of the other rank is not tested twice, and the memref is
+// read as itself rather than through the shaped-type interface.
 class Kordo_SharedMemRefOfRank<int rank> : Type<
-    And<[MemRefOf<Kordo_ElementTypes>.predicate, HasAnyRankOfPred<[rank]>,
-         HasStaticShapePred,
+    And<[IsMemRefTypePred,
+         CPred<"::llvm::cast<::mlir::MemRefType>($_self).getRank() == " #
+               rank>,
+         SubstLeaves<"$_self",
+                     "::llvm::cast<::mlir::MemRefType>($_self).getElementType()",
+                     AnyTypeOf<Kordo_ElementTypes>.predicate>,
+         CPred<"::llvm::cast<::mlir::MemRefType>($_self).hasStaticShape()">,
          CPred<"::mlir::kordo::KordoDialect::isSharedMemory("
                "::llvm::cast<::mlir::MemRefType>($_self))">]>,
     "reside in share memory and statically " # rank # "d shaped " #
@@ -60,11 +67,29 @@ class Kordo_MatrixAccessOp<string mnemonic, list<Trait> traits = []>
     /// The offsets, each a constant index attribute or an operand. An entry
     /// without an operand to pair with stays a constant.
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
+
+    /// Prints the property dictionary as the framework does, without
+    /// building it as an attribute first (hides the framework's printer).
+    static void printProperties(::mlir::MLIRContext *ctx,
+                                ::mlir::OpAsmPrinter &p,
+                                const Properties &prop,
+                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
   }];
 
   let extraClassDefinition = Kordo_LayoutAnchorDef # [{
     ::llvm::SmallVector<::mlir::OpFoldResult> $cppClass::getMixedOffsets() {
       return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
+    }
+
+    void $cppClass::printProperties(
+        ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
+        const Properties &prop,
+        ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
+      // The common case, at once: only the offsets, which the list prints.
+      if (!prop.layout && !prop.subgroup_block_io &&
+          ::llvm::is_contained(elidedProps, "const_offsets"))
+        return;
+      printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
     }
   }];
   let hasVerifier = 1;

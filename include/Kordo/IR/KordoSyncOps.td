@@ -17,6 +17,22 @@ def Kordo_NbarrierValue : Type<Kordo_Nbarrier.predicate,
     "!kordo.nbarrier a custom Kordo type representing a barrier.",
     Kordo_Nbarrier.cppType>;
 
+// For the two operations whose properties are written as bare values: an
+// empty property slot in their form, which reads and writes nothing. With a
+// property slot, the generated attribute dictionary prints the discardable
+// attributes alone, the same text once the properties are elided; without
+// one, it merges the properties into a new dictionary on every print, which
+// was most of the cost of printing these operations.
+defvar Kordo_EmptyPropertySlotDecl = [{
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &,
+                                               ::mlir::OperationState &) {
+      return ::mlir::success();
+    }
+    static void printProperties(::mlir::MLIRContext *, ::mlir::OpAsmPrinter &,
+                                const Properties &,
+                                ::mlir::ArrayRef<::llvm::StringRef>) {}
+}];
+
 def Kordo_AllocNbarrierOp : Kordo_Op<"alloc_nbarrier"> {
   let summary = "Reserve named barriers";
   let description = [{
@@ -25,7 +41,8 @@ def Kordo_AllocNbarrierOp : Kordo_Op<"alloc_nbarrier"> {
         kordo.alloc_nbarrier 16
   }];
   let arguments = (ins I64Attr:$nbarrier_num);
-  let assemblyFormat = "$nbarrier_num attr-dict";
+  let extraClassDeclaration = Kordo_EmptyPropertySlotDecl;
+  let assemblyFormat = "prop-dict `` $nbarrier_num attr-dict";
 }
 
 def Kordo_InitNbarrierOp : Kordo_Op<"init_nbarrier"> {
@@ -80,10 +97,11 @@ def Kordo_FenceOp : Kordo_Op<"fence"> {
   }];
   let arguments = (ins Kordo_MemorySpaceAttr:$memory_kind,
                        Kordo_FenceScopeAttr:$fence_scope);
+  let extraClassDeclaration = Kordo_EmptyPropertySlotDecl;
   // Each keyword is read as the generated form reads it; the directive also
   // prints an operation that lacks it, which the generated form cannot.
   let assemblyFormat = [{
-    `memory_kind` `=` custom<EnumKeyword>($memory_kind) `,`
+    prop-dict `` `memory_kind` `=` custom<EnumKeyword>($memory_kind) `,`
     `fence_scope` `=` custom<EnumKeyword>($fence_scope) attr-dict
   }];
 }

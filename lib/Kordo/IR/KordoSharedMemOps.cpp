@@ -8,7 +8,7 @@
 
 #include "mlir/Dialect/Utils/StaticValueUtils.h"
 #include "mlir/IR/Builders.h"
-#include "llvm/Support/CheckedArithmetic.h"
+#include "llvm/Support/MathExtras.h"
 
 using namespace mlir;
 using namespace mlir::kordo;
@@ -30,26 +30,33 @@ static void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
 // CreateMemDescOp
 //===----------------------------------------------------------------------===//
 
-/// The bits that a statically shaped memref or descriptor covers: its element
-/// count times the width of its element type. Nothing for an element type
-/// without an integer or float width (index, a vector) or when the product
+/// The bits that `shape` holds of `elementType`: the element count times the
+/// element width. Nothing for an element type without an integer or float
+/// width (index, a vector), a dynamic or negative extent, or a product that
 /// does not fit in 64 bits.
-static std::optional<int64_t> getSizeInBits(Type type) {
-  auto shaped = dyn_cast<ShapedType>(type);
-  if (!shaped || !shaped.hasRank() || !shaped.getElementType().isIntOrFloat())
+static std::optional<int64_t> getSizeInBits(ArrayRef<int64_t> shape,
+                                            Type elementType) {
+  if (!elementType.isIntOrFloat())
     return std::nullopt;
-  std::optional<int64_t> elements = getStaticNumElements(shaped.getShape());
-  if (!elements || *elements < 0)
-    return std::nullopt;
-  return llvm::checkedMul<int64_t>(
-      *elements, shaped.getElementType().getIntOrFloatBitWidth());
+  int64_t bits = elementType.getIntOrFloatBitWidth();
+  for (int64_t extent : shape)
+    if (extent < 0 || llvm::MulOverflow(bits, extent, bits))
+      return std::nullopt;
+  return bits;
 }
 
 /// Whether the memref and the descriptor cover the same bits. A side whose
 /// size cannot be computed matches nothing, so it is reported, not compared.
+/// Checked after the types' own constraints.
 static bool haveSameSizeInBits(Type source, Type memDesc) {
-  std::optional<int64_t> sourceBits = getSizeInBits(source);
-  return sourceBits && sourceBits == getSizeInBits(memDesc);
+  auto memrefTy = dyn_cast<MemRefType>(source);
+  auto mdescTy = dyn_cast<MemDescType>(memDesc);
+  if (!memrefTy || !mdescTy)
+    return false;
+  std::optional<int64_t> sourceBits =
+      getSizeInBits(memrefTy.getShape(), memrefTy.getElementType());
+  return sourceBits && sourceBits == getSizeInBits(mdescTy.getShape(),
+                                                   mdescTy.getElementType());
 }
 
 //===----------------------------------------------------------------------===//
