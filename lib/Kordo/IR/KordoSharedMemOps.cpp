@@ -156,8 +156,12 @@ IsValidMatrixOpParams(VectorType dataTy, MemDescType mdescTy,
           if (!strideAttr)
             return malformedEntry("stride");
           strides.emplace();
-          for (Attribute stride : strideAttr)
-            strides->push_back(*getInt64Value(stride));
+          for (Attribute stride : strideAttr) {
+            std::optional<int64_t> value = getInt64Value(stride);
+            if (!value)
+              return malformedEntry("stride");
+            strides->push_back(*value);
+          }
         }
         if (i >= strides->size())
           return emitError()
