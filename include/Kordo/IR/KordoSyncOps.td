@@ -17,32 +17,18 @@ def Kordo_NbarrierValue : Type<Kordo_Nbarrier.predicate,
     "!kordo.nbarrier a custom Kordo type representing a barrier.",
     Kordo_Nbarrier.cppType>;
 
-// For the two operations whose properties are written as bare values: an
-// empty property slot in their form, which reads and writes nothing. With a
-// property slot, the generated attribute dictionary prints the discardable
-// attributes alone, the same text once the properties are elided; without
-// one, it merges the properties into a new dictionary on every print, which
-// was most of the cost of printing these operations.
-defvar Kordo_EmptyPropertySlotDecl = [{
-    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &,
-                                               ::mlir::OperationState &) {
-      return ::mlir::success();
-    }
-    static void printProperties(::mlir::MLIRContext *, ::mlir::OpAsmPrinter &,
-                                const Properties &,
-                                ::mlir::ArrayRef<::llvm::StringRef>) {}
-}];
-
 def Kordo_AllocNbarrierOp : Kordo_Op<"alloc_nbarrier"> {
   let summary = "Reserve named barriers";
   let description = [{
-    Reserves `nbarrier_num` named barriers for the workgroup.
+    Reserves `nbarrier_num` named barriers for the workgroup. The number is
+    written as a bare integer, before the attribute dictionary.
 
         kordo.alloc_nbarrier 16
   }];
   let arguments = (ins I64Attr:$nbarrier_num);
-  let extraClassDeclaration = Kordo_EmptyPropertySlotDecl;
-  let assemblyFormat = "prop-dict `` $nbarrier_num attr-dict";
+  // Hand-written: the generated printer builds the merged attribute
+  // dictionary on every print, most of the cost of printing the operation.
+  let hasCustomAssemblyFormat = 1;
 }
 
 def Kordo_InitNbarrierOp : Kordo_Op<"init_nbarrier"> {
@@ -91,19 +77,19 @@ def Kordo_FenceOp : Kordo_Op<"fence"> {
   let summary = "Order memory accesses";
   let description = [{
     A memory fence over `memory_kind` (global device memory or shared local
-    memory) within `fence_scope` (each workgroup, or the whole device).
+    memory) within `fence_scope` (each workgroup, or the whole device). Both
+    are written as bare keywords, in this order, before the attribute
+    dictionary.
 
         kordo.fence memory_kind = slm, fence_scope = workgroup
   }];
   let arguments = (ins Kordo_MemorySpaceAttr:$memory_kind,
                        Kordo_FenceScopeAttr:$fence_scope);
-  let extraClassDeclaration = Kordo_EmptyPropertySlotDecl;
-  // Each keyword is read as the generated form reads it; the directive also
-  // prints an operation that lacks it, which the generated form cannot.
-  let assemblyFormat = [{
-    prop-dict `` `memory_kind` `=` custom<EnumKeyword>($memory_kind) `,`
-    `fence_scope` `=` custom<EnumKeyword>($fence_scope) attr-dict
-  }];
+  // Hand-written, as for kordo.alloc_nbarrier; the printer also prints an
+  // operation that lacks a property, which the generated one cannot.
+  //   `memory_kind` `=` $memory_kind `,` `fence_scope` `=` $fence_scope
+  //   attr-dict
+  let hasCustomAssemblyFormat = 1;
 }
 
 #endif // KORDO_SYNCOPS_TD
