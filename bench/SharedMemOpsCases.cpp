@@ -1,6 +1,69 @@
 //===- SharedMemOpsCases.cpp - benchmark cases of the shared-memory ops ---===//
+//
+// The matrix accesses beside vector.load and vector.store on the same
+// workgroup-memory buffer. The descriptor beside memref.view, which also
+// gives a raw shared buffer a typed shape, takes no properties and checks
+// the source's memory space, like kordo.create_mem_desc;
+// memref.reinterpret_cast would add three static lists and their segment
+// counts to every phase of the upstream side.
+//
+//===----------------------------------------------------------------------===//
 #include "IRCases.h"
 
-llvm::ArrayRef<kordo_bench::IRCase> kordo_bench::sharedMemOpsCases() {
-  return {};
-}
+using kordo_bench::IRCase;
+
+namespace {
+
+constexpr const char *kArgs =
+    "%s: memref<64x64xf16, #gpu.address_space<workgroup>>, "
+    "%raw: memref<8192xi8, #gpu.address_space<workgroup>>, %i: index, "
+    "%j: index, %v: vector<8x16xf16>";
+
+constexpr const char *kMemDesc =
+    "%md = kordo.create_mem_desc %s : memref<64x64xf16, "
+    "#gpu.address_space<workgroup>> -> !kordo.mem_desc<64x64xf16>";
+
+const IRCase kCases[] = {
+    {"load_matrix",
+     kArgs,
+     true,
+     {"kordo.load_matrix", kMemDesc,
+      "kordo.load_matrix %md[%i, %j] : !kordo.mem_desc<64x64xf16>, index, "
+      "index -> vector<8x16xf16>"},
+     {"vector.load", nullptr,
+      "vector.load %s[%i, %j] : memref<64x64xf16, "
+      "#gpu.address_space<workgroup>>, vector<8x16xf16>"}},
+    {"load_matrix_layout",
+     kArgs,
+     true,
+     {"kordo.load_matrix", kMemDesc,
+      "kordo.load_matrix %md[%i, %j] <{layout = #kordo.layout<lane_layout = "
+      "[1, 16], lane_data = [1, 1]>}>: !kordo.mem_desc<64x64xf16>, index, "
+      "index -> vector<8x16xf16>"},
+     {"vector.load", nullptr,
+      "vector.load %s[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
+      "memref<64x64xf16, #gpu.address_space<workgroup>>, vector<8x16xf16>"}},
+    {"store_matrix",
+     kArgs,
+     false,
+     {"kordo.store_matrix", kMemDesc,
+      "kordo.store_matrix %v, %md[%i, %j] : vector<8x16xf16>, "
+      "!kordo.mem_desc<64x64xf16>, index, index"},
+     {"vector.store", nullptr,
+      "vector.store %v, %s[%i, %j] : memref<64x64xf16, "
+      "#gpu.address_space<workgroup>>, vector<8x16xf16>"}},
+    {"create_mem_desc",
+     kArgs,
+     true,
+     {"kordo.create_mem_desc", nullptr,
+      "kordo.create_mem_desc %raw : memref<8192xi8, "
+      "#gpu.address_space<workgroup>> -> !kordo.mem_desc<64x64xf16>"},
+     {"memref.view", nullptr,
+      "memref.view %raw[%i][] : memref<8192xi8, "
+      "#gpu.address_space<workgroup>> to memref<64x64xf16, "
+      "#gpu.address_space<workgroup>>"}},
+};
+
+} // namespace
+
+llvm::ArrayRef<IRCase> kordo_bench::sharedMemOpsCases() { return kCases; }

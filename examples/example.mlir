@@ -66,3 +66,19 @@ func.func @matmul_step(%a: memref<64x64xf16>, %b: memref<64x64xf16>,
   kordo.store_nd %out, %tc[%row, %col] : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
   return %sum : vector<8x16xf32>
 }
+
+// Stages a 16x16 block through shared local memory: each work item stores
+// its row, the workgroup meets at a named barrier, a fence orders the
+// shared-memory writes, and the lower half of the block is read back.
+func.func @stage_in_slm(%slm: memref<16x16xf16, 3>, %row: vector<16xf16>,
+                        %r: index, %id: i8, %count: i8) -> vector<8x16xf16> {
+  %md = kordo.create_mem_desc %slm : memref<16x16xf16, 3> -> !kordo.mem_desc<16x16xf16>
+  kordo.store_matrix %row, %md[%r, 0] : vector<16xf16>, !kordo.mem_desc<16x16xf16>, index
+  kordo.alloc_nbarrier 1
+  %b = kordo.init_nbarrier %id, %count : i8, i8 -> !kordo.nbarrier
+  kordo.nbarrier_arrive %b : !kordo.nbarrier
+  kordo.nbarrier_wait %b : !kordo.nbarrier
+  kordo.fence memory_kind = slm, fence_scope = workgroup
+  %half = kordo.load_matrix %md[8, 0] : !kordo.mem_desc<16x16xf16> -> vector<8x16xf16>
+  return %half : vector<8x16xf16>
+}
