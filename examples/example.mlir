@@ -1,6 +1,8 @@
 // A small kordo module: a named barrier passed through a function, cache
-// hints and memory spaces as attributes, and a block copied through tensor
-// descriptors.
+// hints and memory spaces as attributes, a block copied through tensor
+// descriptors, a per-lane gather, atomic update, scatter and prefetch, one
+// matrix-multiply step (dpas, truncf, convert_layout), and a block staged
+// through shared local memory with a named barrier and a fence.
 func.func @barrier(%b: !kordo.nbarrier) -> !kordo.nbarrier
     attributes {kordo_example.hint = #kordo.cache_hint<streaming>,
                 kordo_example.space = #kordo<memory_space slm>,

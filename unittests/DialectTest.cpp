@@ -1,9 +1,14 @@
 //===- DialectTest.cpp - registration and enumerations ----------*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
 
+#include "mlir/Bytecode/BytecodeOpInterface.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
+#include "mlir/Interfaces/ViewLikeInterface.h"
+
+#include <iterator>
 
 #include "gtest/gtest.h"
 
@@ -43,6 +48,100 @@ TEST(KordoDialect, RegistersNames) {
   // Nothing of the dialect's namespace beyond what it defines.
   EXPECT_FALSE(AbstractType::lookup("kordo.layout", &ctx).has_value());
   EXPECT_FALSE(AbstractAttribute::lookup("kordo.nbarrier", &ctx).has_value());
+}
+
+TEST(KordoDialect, RegistersTheTwentyOperations) {
+  MLIRContext ctx;
+  ctx.getOrLoadDialect<KordoDialect>();
+  enum : unsigned {
+    Bytecode = 1,
+    Speculatable = 2,
+    Effects = 4,
+    Anchor = 8,
+    ViewLike = 16
+  };
+  struct Expected {
+    StringRef name;
+    std::vector<StringRef> attrs;
+    unsigned interfaces;
+  };
+  const Expected table[] = {
+      {"kordo.alloc_nbarrier", {"nbarrier_num"}, Bytecode},
+      {"kordo.atomic_rmw",
+       {"kind", "layout"},
+       Bytecode | Speculatable | Effects | Anchor},
+      {"kordo.convert_layout",
+       {"input_layout", "target_layout"},
+       Bytecode | Effects | Anchor},
+      {"kordo.create_mem_desc", {}, Speculatable | Effects},
+      {"kordo.create_nd_tdesc",
+       {"const_shape", "const_strides", "operandSegmentSizes"},
+       Bytecode | Speculatable | Effects | ViewLike},
+      {"kordo.dpas_mx",
+       {"layout_a", "layout_a_scale", "layout_b", "layout_b_scale", "layout_cd",
+        "operandSegmentSizes"},
+       Bytecode | Speculatable | Effects | Anchor},
+      {"kordo.dpas",
+       {"layout_a", "layout_b", "layout_cd"},
+       Bytecode | Speculatable | Effects | Anchor},
+      {"kordo.fence", {"fence_scope", "memory_kind"}, Bytecode},
+      {"kordo.init_nbarrier", {}, 0},
+      {"kordo.load",
+       {"chunk_size", "l1_hint", "l2_hint", "l3_hint", "layout"},
+       Bytecode | Effects | Anchor},
+      {"kordo.load_matrix",
+       {"const_offsets", "layout", "subgroup_block_io"},
+       Bytecode | Effects | Anchor},
+      {"kordo.load_nd",
+       {"const_offsets", "l1_hint", "l2_hint", "l3_hint", "layout", "packed",
+        "transpose"},
+       Bytecode | Effects | Anchor},
+      {"kordo.nbarrier_arrive", {}, 0},
+      {"kordo.nbarrier_wait", {}, 0},
+      {"kordo.prefetch_nd",
+       {"const_offsets", "l1_hint", "l2_hint", "l3_hint", "layout"},
+       Bytecode | Anchor},
+      {"kordo.prefetch",
+       {"l1_hint", "l2_hint", "l3_hint", "layout", "offset_align_byte"},
+       Bytecode | Anchor},
+      {"kordo.store_matrix",
+       {"const_offsets", "layout", "subgroup_block_io"},
+       Bytecode | Effects | Anchor},
+      {"kordo.store_nd",
+       {"const_offsets", "l1_hint", "l2_hint", "l3_hint", "layout"},
+       Bytecode | Effects | Anchor},
+      {"kordo.store",
+       {"chunk_size", "l1_hint", "l2_hint", "l3_hint", "layout"},
+       Bytecode | Effects | Anchor},
+      {"kordo.truncf", {}, Speculatable | Effects},
+  };
+  size_t registered = 0;
+  for (RegisteredOperationName op : ctx.getRegisteredOperations())
+    registered += op.getDialectNamespace() == "kordo";
+  EXPECT_EQ(registered, std::size(table));
+  for (const Expected &e : table) {
+    SCOPED_TRACE(e.name.str());
+    std::optional<RegisteredOperationName> info =
+        RegisteredOperationName::lookup(e.name, &ctx);
+    ASSERT_TRUE(info.has_value());
+    std::vector<StringRef> names;
+    for (StringAttr name : info->getAttributeNames())
+      names.push_back(name.getValue());
+    EXPECT_EQ(names, e.attrs);
+    EXPECT_EQ(info->hasInterface<BytecodeOpInterface>(),
+              bool(e.interfaces & Bytecode));
+    EXPECT_EQ(info->hasInterface<ConditionallySpeculatable>(),
+              bool(e.interfaces & Speculatable));
+    EXPECT_EQ(info->hasInterface<MemoryEffectOpInterface>(),
+              bool(e.interfaces & Effects));
+    EXPECT_EQ(info->hasInterface<AnchorLayoutInterface>(),
+              bool(e.interfaces & Anchor));
+    EXPECT_EQ(info->hasInterface<ViewLikeOpInterface>(),
+              bool(e.interfaces & ViewLike));
+    // Every speculatable operation is always speculatable.
+    EXPECT_EQ(info->hasTrait<OpTrait::AlwaysSpeculatableImplTrait>(),
+              bool(e.interfaces & Speculatable));
+  }
 }
 
 TEST(KordoDialect, NbarrierIsASingleton) {
