@@ -28,19 +28,6 @@ def Kordo_ConvertibleType : AnyTypeOf<[
 def Kordo_TruncfValueType : FixedVectorOfNonZeroRankOf<[
     F4E2M1FN, F8E4M3FN, F8E5M2, F8E8M0FNU, F16, F32, F64, BF16, TF32]>;
 
-// The anchor layout of an operation that keeps it in the property `member`.
-class Kordo_AnchorDef<string member> {
-  string body = !subst("MEMBER", member, [{
-    ::mlir::kordo::DistributeLayoutAttr $cppClass::getAnchorLayout() {
-      return getProperties().MEMBER;
-    }
-
-    void $cppClass::setAnchorLayout(::mlir::kordo::DistributeLayoutAttr layout) {
-      getProperties().MEMBER = layout;
-    }
-  }]);
-}
-
 def Kordo_DpasOp : Kordo_Op<"dpas", [
     Pure, AllElementTypesMatch<["lhs", "rhs"]>,
     DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {

@@ -32,15 +32,20 @@ defvar Kordo_LenientPropertiesDecl = [{
                                 ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
 }];
 
-// The anchor layout of an operation whose layout property is `layout`.
-defvar Kordo_LayoutAnchorDef = [{
+// The anchor layout of an operation that keeps it in the property `member`.
+class Kordo_AnchorDef<string member> {
+  string body = !subst("MEMBER", member, [{
     ::mlir::kordo::DistributeLayoutAttr $cppClass::getAnchorLayout() {
-      return getLayoutAttr();
+      return getProperties().MEMBER;
     }
 
     void $cppClass::setAnchorLayout(::mlir::kordo::DistributeLayoutAttr layout) {
-      getProperties().layout = layout;
+      getProperties().MEMBER = layout;
     }
-}];
+  }]);
+}
+
+// The usual case: the anchor is `layout`.
+defvar Kordo_LayoutAnchorDef = Kordo_AnchorDef<"layout">.body;
 
 #endif // KORDO_OPBASE_TD
