@@ -22,6 +22,9 @@ defvar Kordo_DistributeLayoutMethodDecls = [{
     ::llvm::SmallVector<int64_t> getEffectiveOrderAsInt() const;
     DistributeLayoutAttr dropSgLayoutAndData() const;
     DistributeLayoutAttr dropInstData() const;
+    /// The interface's default answer, computed without building the
+    /// reduced layouts that the default body asks for.
+    bool isDistributable(::llvm::SmallVector<int64_t, 6> shape) const;
     bool isSliceOf(const DistributeLayoutAttr &other) const;
     bool isEqualTo(const DistributeLayoutAttr &other) const;
 
@@ -104,6 +107,13 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
   let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls;
 }
 
+// The parent of a slice, read through a function that bounds how deeply
+// slices nest in the text: the parse recurses once per level.
+def Kordo_SliceParentParameter
+    : AttrParameter<"kordo::DistributeLayoutAttr", ""> {
+  let parser = "::mlir::kordo::detail::parseSliceParent($_parser)";
+}
+
 def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
                                  [Kordo_DistributeLayoutAttr]> {
   let summary = "A distribution layout with some of its dimensions removed";
@@ -113,17 +123,26 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
     every removed dimension taken out.
   }];
   let parameters = (ins
-    "kordo::DistributeLayoutAttr":$parent,
+    Kordo_SliceParentParameter:$parent,
     "DenseI64ArrayAttr":$dims
   );
   let assemblyFormat = "`<` $parent `,` `dims` `=` $dims `>`";
   let genVerifyDecl = 1;
+  // Hand-written beside the parameters: the root layout, the removed root
+  // dims and the depth of the chain, derived from the parent's when the
+  // slice is uniqued (lib/Kordo/IR/KordoLayoutStorage.h).
+  let genStorageClass = 0;
   let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls # [{
     /// The equivalent slice whose parent is the root layout and whose dims
     /// are all root dimensions removed by the chain, ascending.
     SliceAttr flatten() const;
     /// The LayoutAttr at the end of the chain of parents.
     LayoutAttr getRootLayout() const;
+    /// The root dimensions that the chain removes, ascending: the dims of
+    /// flatten(), without building it.
+    ::llvm::ArrayRef<int64_t> getFlatDims() const;
+    /// The number of slices in the chain of parents, this one included.
+    int64_t getDepth() const;
     DenseI32ArrayAttr getOrder() const;
     /// The slice with the first occurrence of each of `dims` removed from
     /// its own dims.

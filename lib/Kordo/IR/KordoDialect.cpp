@@ -1,5 +1,7 @@
 //===- KordoDialect.cpp - dialect, attributes and types ---------*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
+// The storage of SliceAttr, which the generated definitions use.
+#include "KordoLayoutStorage.h"
 
 #include "Tavo/TavoDialect.h"
 #include "mlir/Dialect/GPU/IR/GPUDialect.h"
@@ -100,6 +102,7 @@ void KordoDialect::initialize() {
 #define GET_ATTRDEF_LIST
 #include "Kordo/IR/KordoAttrs.cpp.inc"
       >();
+  defaultEncoding = BlockTensorDescAttr::get(getContext());
 }
 
 bool KordoDialect::isSharedMemory(const MemRefType &memrefTy) {

@@ -97,7 +97,7 @@ Type TensorDescType::parse(AsmParser &parser) {
     return {};
 
   if (!encoding)
-    encoding = BlockTensorDescAttr::get(context);
+    encoding = context->getLoadedDialect<KordoDialect>()->getDefaultEncoding();
   // Verification failures are reported at the type's name.
   SMLoc nameLoc = parser.getNameLoc();
   return TensorDescType::getChecked([&] { return parser.emitError(nameLoc); },
@@ -105,15 +105,30 @@ Type TensorDescType::parse(AsmParser &parser) {
                                     elementType, encoding, layout);
 }
 
+/// Whether `encoding` is the very attribute that the parser supplies when a
+/// descriptor has none, judged by its parameters, which identify it: a
+/// global memory space, a 64-bit signless array length of 1 and a boundary
+/// check. One with default values but another attribute (an i32 array length
+/// of 1) is not, or it would come back as a different type.
+static bool isParsersEncoding(Attribute encoding) {
+  auto block = dyn_cast<BlockTensorDescAttr>(encoding);
+  if (!block)
+    return false;
+  MemorySpaceAttr memorySpace = block.getMemorySpace();
+  IntegerAttr arrayLength = block.getArrayLength();
+  BoolAttr boundaryCheck = block.getBoundaryCheck();
+  return memorySpace && memorySpace.getValue() == MemorySpace::Global &&
+         arrayLength && arrayLength.getType().isSignlessInteger(64) &&
+         arrayLength.getValue().isOne() && boundaryCheck &&
+         boundaryCheck.getValue();
+}
+
 void TensorDescType::print(AsmPrinter &printer) const {
   printer << '<';
   printDims(printer, getShape());
   printer << getElementType();
-  // Only the very encoding that the parser supplies is elided: one with
-  // default values but another attribute (an i32 array length of 1) would
-  // come back as a different type.
   Attribute encoding = getEncoding();
-  if (encoding && encoding != BlockTensorDescAttr::get(getContext()))
+  if (encoding && !isParsersEncoding(encoding))
     printer << ", " << encoding;
   if (Attribute layout = getLayout())
     printer << ", " << layout;
