@@ -14,10 +14,6 @@
 
 #include <cstdint>
 
-namespace mlir {
-class AsmParser;
-} // namespace mlir
-
 namespace mlir::kordo {
 class DistributeLayoutAttr;
 
@@ -39,10 +35,6 @@ SmallVector<int64_t, 6> getPermForParentLayout(ArrayRef<int64_t> sliceDims,
 namespace detail {
 /// The storage of SliceAttr, defined by the dialect's sources.
 struct SliceAttrStorage;
-
-/// Reads the parent of a slice: a distribution layout, unless the slices
-/// that enclose it already nest kMaxSliceDepth deep.
-FailureOr<DistributeLayoutAttr> parseSliceParent(AsmParser &parser);
 
 /// The shape that one unit of the layout's current level holds of `shape`.
 FailureOr<SmallVector<int64_t>>

@@ -107,13 +107,6 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
   let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls;
 }
 
-// The parent of a slice, read through a function that bounds how deeply
-// slices nest in the text: the parse recurses once per level.
-def Kordo_SliceParentParameter
-    : AttrParameter<"kordo::DistributeLayoutAttr", ""> {
-  let parser = "::mlir::kordo::detail::parseSliceParent($_parser)";
-}
-
 def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
                                  [Kordo_DistributeLayoutAttr]> {
   let summary = "A distribution layout with some of its dimensions removed";
@@ -123,10 +116,13 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
     every removed dimension taken out.
   }];
   let parameters = (ins
-    Kordo_SliceParentParameter:$parent,
+    "kordo::DistributeLayoutAttr":$parent,
     "DenseI64ArrayAttr":$dims
   );
-  let assemblyFormat = "`<` $parent `,` `dims` `=` $dims `>`";
+  // `<` $parent `,` `dims` `=` $dims `>`, written by hand for one thing: the
+  // parse recurses once per nested slice, so it stops at kMaxSliceDepth
+  // with one diagnostic rather than one per enclosing slice.
+  let hasCustomAssemblyFormat = 1;
   let genVerifyDecl = 1;
   // Hand-written beside the parameters: the root layout, the removed root
   // dims and the depth of the chain, derived from the parent's when the

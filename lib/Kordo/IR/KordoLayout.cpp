@@ -223,20 +223,64 @@ SliceAttrStorage::construct(AttributeStorageAllocator &allocator, KeyTy &&key) {
 // SliceAttr
 //===----------------------------------------------------------------------===//
 
-FailureOr<DistributeLayoutAttr>
-mlir::kordo::detail::parseSliceParent(AsmParser &parser) {
-  // The slices being parsed on this thread: the parse of one text runs on
-  // one thread, and each level of nesting is one more call of this function
-  // on the stack.
-  static thread_local int64_t open = 0;
-  if (open >= kMaxSliceDepth) {
+namespace {
+/// The slices being parsed on this thread, and whether one of them met the
+/// limit: the parse of one text runs on one thread, each nested slice one
+/// call deeper.
+thread_local int64_t openSlices = 0;
+thread_local bool nestedTooDeep = false;
+} // namespace
+
+Attribute SliceAttr::parse(AsmParser &parser, Type) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess())
+    return {};
+
+  if (openSlices >= kMaxSliceDepth) {
     parser.emitError(parser.getCurrentLocation())
         << "expected at most " << kMaxSliceDepth << " nested slices";
-    return failure();
+    nestedTooDeep = true;
+    return {};
   }
-  ++open;
-  llvm::scope_exit close([] { --open; });
-  return FieldParser<DistributeLayoutAttr>::parse(parser);
+  FailureOr<DistributeLayoutAttr> parent;
+  {
+    ++openSlices;
+    llvm::scope_exit close([] {
+      if (--openSlices == 0)
+        nestedTooDeep = false;
+    });
+    parent = FieldParser<DistributeLayoutAttr>::parse(parser);
+    if (failed(parent)) {
+      // The slices around the one that met the limit say nothing more.
+      if (!nestedTooDeep)
+        parser.emitError(parser.getCurrentLocation(),
+                         "failed to parse Kordo_SliceAttr parameter 'parent' "
+                         "which is to be a `kordo::DistributeLayoutAttr`");
+      return {};
+    }
+  }
+
+  if (parser.parseComma() || parser.parseKeyword("dims") || parser.parseEqual())
+    return {};
+  FailureOr<DenseI64ArrayAttr> dims =
+      FieldParser<DenseI64ArrayAttr>::parse(parser);
+  if (failed(dims)) {
+    parser.emitError(parser.getCurrentLocation(),
+                     "failed to parse Kordo_SliceAttr parameter 'dims' which "
+                     "is to be a `DenseI64ArrayAttr`");
+    return {};
+  }
+  if (parser.parseGreater())
+    return {};
+  return parser.getChecked<SliceAttr>(loc, parser.getContext(), *parent, *dims);
+}
+
+void SliceAttr::print(AsmPrinter &printer) const {
+  printer << '<';
+  printer.printStrippedAttrOrType(getParent());
+  printer << ", dims = ";
+  printer.printStrippedAttrOrType(getDims());
+  printer << '>';
 }
 
 LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
