@@ -37,33 +37,38 @@ NAME = re.compile(r"^ir/([^/]+)/([^/]+)/%d/(kordo|upstream)(/|$)" % SIZE)
 
 
 def list_cases(bench, extra):
-    """The cases that have N = 1,000 benchmarks, in the order they run."""
+    """{case: [benchmark names]} of the N = 1,000 IR benchmarks (those that
+    a --benchmark_filter among `extra` selects), in the order they run."""
     env = dict(os.environ, KORDO_BENCH_ITERATIONS="1")
     out = subprocess.run(
         [bench, "--benchmark_list_tests", "--benchmark_filter=^ir/", *extra],
         env=env, capture_output=True, text=True, check=True).stdout
-    cases = []
+    cases = {}
     for line in out.splitlines():
         m = NAME.match(line.strip())
-        if m and m.group(1) not in cases:
-            cases.append(m.group(1))
+        if m:
+            name = "ir/%s/%s/%d/%s" % (m.group(1), m.group(2), SIZE,
+                                      m.group(3))
+            cases.setdefault(m.group(1), []).append(name)
     return cases
 
 
 def run_callgrind(bench, cases, jobs, work):
-    """Runs the cases in `jobs` callgrind processes; returns the dump dirs."""
+    """Runs the benchmarks in `jobs` callgrind processes, each over a share
+    of the cases; returns the dump dirs."""
     valgrind = shutil.which("valgrind")
     if not valgrind:
         sys.exit("guard: valgrind is needed (scripts/install-deps.sh "
                  "installs it; or apt-get install valgrind)")
-    shares = [cases[i::jobs] for i in range(jobs)]
+    names = list(cases)
+    shares = [names[i::jobs] for i in range(jobs)]
     procs = []
     env = dict(os.environ, KORDO_BENCH_ITERATIONS="1")
     for i, share in enumerate(s for s in shares if s):
         out = os.path.join(work, "share%d" % i)
         os.makedirs(out)
-        pattern = "^ir/(%s)/[^/]+/%d/" % (
-            "|".join(re.escape(c) for c in share), SIZE)
+        pattern = "^(%s)(/|$)" % "|".join(
+            re.escape(name) for case in share for name in cases[case])
         cmd = [valgrind, "--tool=callgrind", "--instr-atstart=no",
                "--collect-atstart=no", "--dump-line=no",
                "--callgrind-out-file=%s/callgrind.out" % out,
