@@ -149,7 +149,9 @@ public:
         return *this;
       }
     }
-    std::memcpy(text + size, piece.data(), piece.size());
+    // An empty piece may have no data at all, which memcpy must not see.
+    if (!piece.empty())
+      std::memcpy(text + size, piece.data(), piece.size());
     size += piece.size();
     return *this;
   }
