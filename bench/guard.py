@@ -12,8 +12,8 @@ recording) is listed and does not fail the check; `--record` records it with
 the others. The recorded values live in bench/instruction-ratios.txt.
 
 Instruction counts do not move with the load of the machine, so the cases
-run in several callgrind processes at once (--jobs, default 4), each over a
-share of the cases; kordo-bench runs only the measured parts instrumented.
+run in several callgrind processes at once (--jobs), each over a share of
+the cases; kordo-bench runs only the measured parts instrumented.
 Arguments after `--` go to kordo-bench, e.g. -- --benchmark_filter='ir/load_nd/'
 (only its N = 1,000 benchmarks are run).
 """
@@ -171,7 +171,10 @@ def main():
     ap.add_argument("--table", action="store_true",
                     help="print the instructions table and check nothing")
     ap.add_argument("--recorded", default=RECORDED)
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--jobs", type=int,
+                    default=max(1, min(8, (os.cpu_count() or 2) // 2)),
+                    help="callgrind processes (default: half the CPUs, "
+                    "at most 8)")
     ap.add_argument("--keep", help="keep the callgrind dumps in this folder")
     args = ap.parse_args(argv)
 

@@ -544,14 +544,14 @@ namespace {
 /// the dims below the reduced root's rank, which `drop` mirrors.
 struct DistributionView {
   DenseI32ArrayAttr sgLayout, sgData, instData, laneLayout, laneData;
-  SmallVector<int64_t, 6> removed;
+  /// Ascending.
+  ArrayRef<int64_t> removed;
 
   SmallVector<int64_t> effective(DenseI32ArrayAttr array) const {
     SmallVector<int64_t> values = widen(array);
     if (values.empty() || removed.empty())
       return values;
-    return KordoDialect::slice(ArrayRef<int64_t>(values),
-                               ArrayRef<int64_t>(removed));
+    return KordoDialect::slice(ArrayRef<int64_t>(values), removed);
   }
 
   int64_t rank() const {
@@ -566,9 +566,8 @@ struct DistributionView {
 
   /// Keeps the removed dims that name dims of what is left.
   void clipRemoved() {
-    int64_t n = rank();
-    while (!removed.empty() && removed.back() >= n)
-      removed.pop_back();
+    removed = removed.take_front(llvm::lower_bound(removed, rank()) -
+                                 removed.begin());
   }
 
   FailureOr<SmallVector<int64_t>> distribute(ArrayRef<int64_t> shape) const {
@@ -620,6 +619,6 @@ bool LayoutAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
 
 bool SliceAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
   DistributionView view = viewOf(getRootLayout());
-  view.removed.assign(getFlatDims().begin(), getFlatDims().end());
-  return isDistributableView(std::move(view), shape);
+  view.removed = getFlatDims();
+  return isDistributableView(view, shape);
 }
