@@ -205,7 +205,9 @@ public:
     flush();
     if (succeeded(printer.printAlias(layout)))
       return;
-    if (auto slice = dyn_cast<SliceAttr>(layout)) {
+    // What only an unverified builder makes goes to the printer as it is.
+    if (auto slice = dyn_cast<SliceAttr>(layout);
+        slice && slice.getParent() && slice.getDims()) {
       *this << "#kordo.slice<";
       printLayout(slice.getParent());
       *this << ", dims = ";
