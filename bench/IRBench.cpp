@@ -2,9 +2,10 @@
 //
 // Each case pairs a kordo operation with an upstream operation of the same
 // operand shape. A module of N copies of the operation is generated as text
-// for each side, and five phases are timed on it: parse + verify, verify
-// alone, print, bytecode write and bytecode read. The benchmark names are
-// "ir/<case>/<phase>/<N>/<side>", which scripts/bench.sh pairs into ratios.
+// for each side, and six phases are timed on it: parse + verify, verify
+// alone, print, bytecode write, bytecode read, and -canonicalize -cse on a
+// copy. The benchmark names are "ir/<case>/<phase>/<N>/<side>", which
+// bench/table.py pairs into ratios.
 //
 //===----------------------------------------------------------------------===//
 #include "AllocCounter.h"
@@ -20,6 +21,8 @@
 #include "mlir/IR/OperationSupport.h"
 #include "mlir/IR/Verifier.h"
 #include "mlir/Parser/Parser.h"
+#include "mlir/Pass/PassManager.h"
+#include "mlir/Transforms/Passes.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -44,13 +47,28 @@ using namespace mlir;
 
 namespace {
 
-/// Under callgrind (run with --collect-atstart=no) only the timed parts are
-/// collected, and each benchmark dumps its own counts, named after it, so
-/// that instruction counts per operation can be compared without the noise
-/// of a loaded machine.
+/// Under callgrind (run with --collect-atstart=no, and best with
+/// --instr-atstart=no) only the timed parts are collected, and each
+/// benchmark dumps its own counts, named after it, so that instruction
+/// counts per operation can be compared without the noise of a loaded
+/// machine. Everything outside a benchmark's loop (generating its inputs,
+/// Google Benchmark's own work) runs uninstrumented, at a fraction of the
+/// cost of the instrumented parts.
 void toggleCollect() {
 #if KORDO_BENCH_CALLGRIND
   CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+void startInstrumentation() {
+#if KORDO_BENCH_CALLGRIND
+  CALLGRIND_START_INSTRUMENTATION;
+#endif
+}
+
+void stopInstrumentation() {
+#if KORDO_BENCH_CALLGRIND
+  CALLGRIND_STOP_INSTRUMENTATION;
 #endif
 }
 
@@ -71,6 +89,10 @@ std::string buildModule(const IRCase &c, const Side &side, int64_t n) {
   std::string body(side.body);
   std::string text;
   text.reserve(static_cast<size_t>(n) * (body.size() + 16) + 256);
+  if (side.preamble) {
+    text += side.preamble;
+    text += "\n";
+  }
   text += "func.func @bench(";
   text += c.args;
   text += ") {\n";
@@ -129,7 +151,32 @@ Inputs *getInputs(MLIRContext &ctx, const IRCase &c, bool kordoSide,
   return cache.emplace(key, std::move(inputs)).first->second.get();
 }
 
-enum class Phase { ParseVerify, Verify, Print, BytecodeWrite, BytecodeRead };
+enum class Phase {
+  ParseVerify,
+  Verify,
+  Print,
+  BytecodeWrite,
+  BytecodeRead,
+  CanonicalizeCse
+};
+
+unsigned phaseBit(Phase p) {
+  switch (p) {
+  case Phase::ParseVerify:
+    return kordo_bench::kParseVerify;
+  case Phase::Verify:
+    return kordo_bench::kVerify;
+  case Phase::Print:
+    return kordo_bench::kPrint;
+  case Phase::BytecodeWrite:
+    return kordo_bench::kBytecodeWrite;
+  case Phase::BytecodeRead:
+    return kordo_bench::kBytecodeRead;
+  case Phase::CanonicalizeCse:
+    return kordo_bench::kCanonicalizeCse;
+  }
+  return 0;
+}
 
 const char *phaseName(Phase p) {
   switch (p) {
@@ -143,6 +190,8 @@ const char *phaseName(Phase p) {
     return "bytecode_write";
   case Phase::BytecodeRead:
     return "bytecode_read";
+  case Phase::CanonicalizeCse:
+    return "canonicalize_cse";
   }
   return "";
 }
@@ -188,61 +237,92 @@ void runPhase(benchmark::State &state, const std::string &name,
   OpPrintingFlags printFlags;
   printFlags.assumeVerified();
 
+  // The pipeline is built and run once before the loop: the canonicalizer
+  // gathers its patterns on its first run, which is no cost per operation.
+  PassManager pipeline(&ctx);
+  pipeline.enableVerifier(false);
+  pipeline.addPass(createCanonicalizerPass());
+  pipeline.addPass(createCSEPass());
+  if (phase == Phase::CanonicalizeCse) {
+    OwningOpRef<ModuleOp> copy = in->module->clone();
+    if (failed(pipeline.run(*copy))) {
+      state.SkipWithError("-canonicalize -cse failed");
+      return;
+    }
+  }
+
   TimedAllocations allocs;
-  toggleCollect();
-  for (auto _ : state) {
+  // One iteration; the message of what failed, or null.
+  auto runOnce = [&]() -> const char * {
     switch (phase) {
     case Phase::ParseVerify: {
       OwningOpRef<ModuleOp> m = parseSourceString<ModuleOp>(in->text, &ctx);
-      if (!m) {
-        state.SkipWithError("parse or verification failed");
-        return;
-      }
+      if (!m)
+        return "parse or verification failed";
       allocs.pause(state);
       m = OwningOpRef<ModuleOp>();
       allocs.resume(state);
-      break;
+      return nullptr;
     }
     case Phase::Verify:
-      if (failed(verify(in->module.get()))) {
-        state.SkipWithError("verification failed");
-        return;
-      }
-      break;
+      if (failed(verify(in->module.get())))
+        return "verification failed";
+      return nullptr;
     case Phase::Print: {
       out.clear();
       llvm::raw_string_ostream os(out);
       in->module->print(os, printFlags);
       benchmark::DoNotOptimize(out.data());
-      break;
+      return nullptr;
     }
     case Phase::BytecodeWrite: {
       out.clear();
       llvm::raw_string_ostream os(out);
-      if (failed(writeBytecodeToFile(in->module.get(), os))) {
-        state.SkipWithError("bytecode write failed");
-        return;
-      }
+      if (failed(writeBytecodeToFile(in->module.get(), os)))
+        return "bytecode write failed";
       benchmark::DoNotOptimize(out.data());
-      break;
+      return nullptr;
     }
     case Phase::BytecodeRead: {
       Block block;
       if (failed(readBytecodeFile(llvm::MemoryBufferRef(in->bytecode, "bench"),
-                                  &block, noVerify))) {
-        state.SkipWithError("bytecode read failed");
-        return;
-      }
+                                  &block, noVerify)))
+        return "bytecode read failed";
       allocs.pause(state);
       block.clear();
       allocs.resume(state);
+      return nullptr;
+    }
+    case Phase::CanonicalizeCse: {
+      allocs.pause(state);
+      OwningOpRef<ModuleOp> copy = in->module->clone();
+      allocs.resume(state);
+      if (failed(pipeline.run(*copy)))
+        return "-canonicalize -cse failed";
+      allocs.pause(state);
+      copy = OwningOpRef<ModuleOp>();
+      allocs.resume(state);
+      return nullptr;
+    }
+    }
+    return nullptr;
+  };
+
+  startInstrumentation();
+  toggleCollect();
+  const char *error = nullptr;
+  for (auto _ : state) {
+    if ((error = runOnce()))
       break;
-    }
-    }
   }
   toggleCollect();
   dumpCounts(name + " iterations=" + std::to_string(state.iterations()) +
              " ops=" + std::to_string(n));
+  stopInstrumentation();
+  if (error) {
+    state.SkipWithError(error);
+    return;
+  }
   double ops = static_cast<double>(n);
   state.counters["ns_per_op"] = benchmark::Counter(
       ops * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
@@ -261,8 +341,9 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
   int64_t iterations = 0;
   if (const char *fixed = std::getenv("KORDO_BENCH_ITERATIONS"))
     iterations = std::atoll(fixed);
-  const Phase phases[] = {Phase::ParseVerify, Phase::Verify, Phase::Print,
-                          Phase::BytecodeWrite, Phase::BytecodeRead};
+  const Phase phases[] = {Phase::ParseVerify,  Phase::Verify,
+                          Phase::Print,        Phase::BytecodeWrite,
+                          Phase::BytecodeRead, Phase::CanonicalizeCse};
   // The families' tables are static: the benchmarks keep pointers to them.
   for (llvm::ArrayRef<IRCase> family :
        {kordo_bench::blockOpsCases(), kordo_bench::matrixOpsCases(),
@@ -276,6 +357,8 @@ void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
                      << "' runs its upstream side only\n";
       for (int64_t n : kSizes) {
         for (Phase p : phases) {
+          if (!(c.phases & phaseBit(p)))
+            continue;
           // The two sides run next to each other so that a change of machine
           // load affects both alike.
           for (bool kordoSide : {true, false}) {

@@ -19,6 +19,21 @@ struct Side {
   const char *opName;
   const char *prologue;
   const char *body;
+  /// Module-level text before the function, such as attribute aliases that
+  /// the repeated operations share; none when null.
+  const char *preamble = nullptr;
+};
+
+/// The phases a case runs in, as a mask.
+enum Phases : unsigned {
+  kParseVerify = 1u << 0,
+  kVerify = 1u << 1,
+  kPrint = 1u << 2,
+  kBytecodeWrite = 1u << 3,
+  kBytecodeRead = 1u << 4,
+  /// -canonicalize -cse on a copy of the module.
+  kCanonicalizeCse = 1u << 5,
+  kAllPhases = (1u << 6) - 1,
 };
 
 struct IRCase {
@@ -29,6 +44,9 @@ struct IRCase {
   bool hasResult;
   Side kordo;
   Side upstream;
+  /// Cases that compare something else than two forms of the same IR (the
+  /// cost of verification at two slice depths, say) run in fewer phases.
+  unsigned phases = kAllPhases;
 };
 
 /// The cases of each family, in the order they are run.

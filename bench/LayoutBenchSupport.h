@@ -88,6 +88,30 @@ inline const std::vector<LayoutCase> &layoutCases(MLIRContext &ctx) {
                    0,
                    {1},
                    {5, 4, 3, 2, 1, 0}});
+  // Four slices, each removing its first dim, leave the last two of wg_6d.
+  DistributeLayoutAttr chain4 = wg6;
+  for (int level = 0; level < 4; ++level)
+    chain4 = SliceAttr::get(&ctx, chain4,
+                            DenseI64ArrayAttr::get(&ctx, {int64_t(0)}));
+  cases.push_back(
+      {"slice4_of_wg_6d", chain4, {64, 64}, {1}, {0}, {0, 1}, 0, {1}, {1, 0}});
+  // The deepest chain that text may hold, over a lane layout: the innermost
+  // slice removes dim 0 and the others nothing.
+  DistributeLayoutAttr deep = SliceAttr::get(
+      &ctx,
+      LayoutAttr::get(&ctx, ArrayRef<int>{1, 1, 16}, ArrayRef<int>{1, 1, 1}),
+      DenseI64ArrayAttr::get(&ctx, {int64_t(0)}));
+  for (int64_t level = 1; level < kMaxSliceDepth; ++level)
+    deep = SliceAttr::get(&ctx, deep, DenseI64ArrayAttr::get(&ctx, {}));
+  cases.push_back({"slice_chain_at_limit",
+                   deep,
+                   {8, 16},
+                   {1},
+                   {0},
+                   {0, 1},
+                   1,
+                   {4, 4},
+                   {1, 0}});
   return cases;
 }
 

@@ -43,7 +43,8 @@ def load(path):
     return data.get("context", {}), runs
 
 
-PHASES = ["parse_verify", "verify", "print", "bytecode_write", "bytecode_read"]
+PHASES = ["parse_verify", "verify", "print", "bytecode_write", "bytecode_read",
+          "canonicalize_cse"]
 
 
 def ir_pairs(runs):

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Generates the fuzzers' seed corpus and dictionary from the tests.
 
+The layout target's seeds are the layouts and slices that the lit and unit
+tests write out, each followed by a few sets of argument bytes.
+
 Every `// -----` case of every lit test (and every example) becomes a text
 seed on its own, with its comment lines dropped. Each case that kordo-opt
 reads also gives its generic form as a text seed and its bytecode as a
@@ -134,6 +137,74 @@ def test_tokens(case):
     return tokens
 
 
+# A layout or slice in the tests' text: the mnemonic and a balanced body.
+LAYOUT_START = re.compile(r"#kordo\.(layout|slice)<")
+# Argument bytes for the layout seeds: none (all zeros), small values, and
+# a spread of values up to the edges of the integer range.
+LAYOUT_ARGS = [b"", bytes(range(0, 96, 1)), bytes(range(255, 0, -3))]
+
+
+def layouts_in(text):
+    """The complete layouts and slices written in `text` that read without
+    aliases, each once."""
+    found = []
+    for m in LAYOUT_START.finditer(text):
+        depth, i = 0, m.end() - 1
+        while i < len(text):
+            c = text[i]
+            if c == "<":
+                depth += 1
+            elif c == ">":
+                depth -= 1
+                if depth == 0:
+                    break
+            elif c in "\"\n":
+                break
+            i += 1
+        if depth != 0 or i >= len(text):
+            continue
+        layout = text[m.start():i + 1]
+        # An alias means nothing without its definition.
+        if re.search(r"#(?!kordo\.)", layout):
+            continue
+        if layout not in found:
+            found.append(layout)
+    return found
+
+
+def layout_seeds(root):
+    """The layout target's seeds: each layout of the lit and unit tests, on
+    a line of its own, followed by argument bytes."""
+    layouts = []
+    for sub, suffix in (("test", ".mlir"), ("unittests", ".cpp")):
+        top = os.path.join(root, sub)
+        for dirpath, dirnames, filenames in os.walk(top):
+            # The fuzz inputs kept under the tests are not tests.
+            if os.path.relpath(dirpath, root).startswith(
+                    os.path.join("test", "fuzz")):
+                dirnames[:] = []
+                continue
+            dirnames.sort()
+            for f in sorted(filenames):
+                if f.endswith(suffix):
+                    with open(os.path.join(dirpath, f), encoding="utf-8",
+                              errors="replace") as fh:
+                        for layout in layouts_in(fh.read()):
+                            if layout not in layouts:
+                                layouts.append(layout)
+    seeds = []
+    for i, layout in enumerate(layouts):
+        for j, args in enumerate(LAYOUT_ARGS):
+            seeds.append(("layout-%d.%d" % (i, j),
+                          layout.encode() + b"\n" + args))
+        # With the next layout as the second one to compare with.
+        if i + 1 < len(layouts):
+            seeds.append(("layout-%d.pair" % i,
+                          (layout + "\n" + layouts[i + 1] + "\n").encode() +
+                          LAYOUT_ARGS[1]))
+    return seeds
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--kordo-opt", required=True)
@@ -165,7 +236,8 @@ def main():
 
     text_dir = os.path.join(args.out, "text")
     bc_dir = os.path.join(args.out, "bytecode")
-    for d in (text_dir, bc_dir):
+    layout_dir = os.path.join(args.out, "layout")
+    for d in (text_dir, bc_dir, layout_dir):
         shutil.rmtree(d, ignore_errors=True)
         os.makedirs(d)
 
@@ -203,8 +275,14 @@ def main():
         for i, tok in enumerate(sorted(t for t in tokens if t)):
             f.write("kw%d=%s\n" % (i, dict_escape(tok)))
 
+    layouts = layout_seeds(args.root)
+    for name, data in layouts:
+        with open(os.path.join(layout_dir, name), "wb") as f:
+            f.write(data)
+
     summary = ("%d cases, %d generic forms, %d bytecode seeds, "
-               "%d dictionary words" % (*counts, len(tokens)))
+               "%d dictionary words, %d layout seeds"
+               % (*counts, len(tokens), len(layouts)))
     with open(os.path.join(args.out, "stamp"), "w") as f:
         f.write(summary + "\n")
     print("fuzz seeds: " + summary)

@@ -6,7 +6,8 @@
 #   bash scripts/bench.sh --benchmark_filter='ir/load_nd/'
 # With --instructions first, it runs the IR benchmarks at N = 1,000 once
 # under callgrind instead and prints instructions per operation, which
-# other load on the machine does not disturb (about a minute and a half).
+# other load on the machine does not disturb (some seconds: the cases run in
+# four processes at once; see bench/guard.py, which the cost guard uses).
 # Environment: KORDO_BENCH_BUILD (build directory, default build-bench),
 # KORDO_BENCH_MIN_TIME (seconds per benchmark, default 0.05),
 # KORDO_BENCH_REPETITIONS (default 3; the least is reported).
@@ -27,15 +28,9 @@ if [ "${1:-}" = "--instructions" ]; then
     echo "--instructions needs valgrind (apt-get install valgrind)" >&2
     exit 1
   fi
-  DUMPS="$BUILD/bench-callgrind"
-  rm -rf "$DUMPS" && mkdir -p "$DUMPS"
   echo "running $BUILD/bin/kordo-bench under callgrind" >&2
-  KORDO_BENCH_ITERATIONS=1 valgrind --tool=callgrind --collect-atstart=no \
-    --callgrind-out-file="$DUMPS/callgrind.out" \
-    "$BUILD/bin/kordo-bench" --benchmark_filter='^ir/.*/1000/' "$@" \
-    >"$BUILD/bench-console.txt" 2>"$DUMPS/valgrind.log"
-  python3 "$KORDO_ROOT/bench/table.py" --callgrind "$DUMPS"
-  exit 0
+  exec python3 "$KORDO_ROOT/bench/guard.py" --bench "$BUILD/bin/kordo-bench" \
+    --table --keep "$BUILD/bench-callgrind" -- "$@"
 fi
 
 RESULTS="$BUILD/bench-results.json"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs a bounded fuzzing campaign on the text and bytecode targets, one after
-# the other, and reports executions, coverage and findings.
+# Runs a bounded fuzzing campaign on the text, bytecode and layout targets, one
+# after the other, and reports executions, coverage and findings.
 #
-# usage: scripts/fuzz-campaign.sh SECONDS WORKERS [text|bytecode|all] [BUILD_DIR]
+# usage: scripts/fuzz-campaign.sh SECONDS WORKERS [text|bytecode|layout|all] [BUILD_DIR]
 #   SECONDS    time per target
 #   WORKERS    parallel fuzzing processes per target
 #   BUILD_DIR  the sanitizer build tree (default: build-san), configured with
@@ -27,8 +27,8 @@ WORKERS="$2"
 WHICH="${3:-all}"
 BUILD="${4:-$KORDO_ROOT/build-san}"
 case "$WHICH" in
-  text|bytecode) KINDS=("$WHICH") ;;
-  all) KINDS=(text bytecode) ;;
+  text|bytecode|layout) KINDS=("$WHICH") ;;
+  all) KINDS=(text bytecode layout) ;;
   *) echo "unknown target kind: $WHICH" >&2; exit 2 ;;
 esac
 
@@ -36,7 +36,7 @@ if ! grep -qs '^KORDO_ENABLE_FUZZERS:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   kordo_configure "$BUILD" "${KORDO_SANITIZER_CONFIG[@]}"
 fi
 ninja -C "$BUILD" -j "$WORKERS" kordo-fuzz-text kordo-fuzz-bytecode \
-  kordo-fuzz-seeds >/dev/null
+  kordo-fuzz-layout kordo-fuzz-seeds >/dev/null
 
 SEEDS="$BUILD/fuzz/seeds"
 SUMMARY=()

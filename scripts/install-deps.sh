@@ -3,8 +3,10 @@
 # root and something is missing. Other users get a list of what to install.
 set -euo pipefail
 
+# valgrind: the cost guard counts instructions under callgrind.
 PACKAGES=(libmlir-22-dev mlir-22-tools llvm-22-dev llvm-22-tools clang-22
-          libclang-rt-22-dev cmake ninja-build libgtest-dev libbenchmark-dev)
+          libclang-rt-22-dev cmake ninja-build libgtest-dev libbenchmark-dev
+          valgrind)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -20,7 +20,8 @@ for var in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
     config.environment.pop(var, None)
 
 tool_dirs = [config.kordo_tools_dir, config.llvm_tools_dir]
-llvm_config.add_tool_substitutions(["kordo-opt"], tool_dirs)
+# `not` inverts a tool's exit status but fails when the tool crashes.
+llvm_config.add_tool_substitutions(["kordo-opt", "not"], tool_dirs)
 
 # `// RUN: %roundtrip %s [FileCheck options]` checks the file against every
 # printed form that must read back the same (see Utils/roundtrip.sh).

@@ -6,6 +6,7 @@
 #include "mlir/Bytecode/BytecodeImplementation.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
+#include "llvm/Support/FormatVariadic.h"
 
 #include "gtest/gtest.h"
 
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -924,6 +926,218 @@ TEST_F(LayoutTest, TransposesUseNoHeap) {
   EXPECT_TRUE(subgroup);
   EXPECT_FALSE(notByIdentity);
   EXPECT_FALSE(repeated);
+}
+
+//===----------------------------------------------------------------------===//
+// Slices answer from what their storage derives
+//===----------------------------------------------------------------------===//
+
+/// Layouts and slices of every shape, verified or not: each array absent or
+/// of 0 to 3 entries from -1 to 4, chains of 1 to 5 slices whose dims may
+/// repeat, be negative or name no dim.
+class RandomLayouts {
+public:
+  RandomLayouts(MLIRContext &ctx, unsigned seed) : ctx(ctx), rng(seed) {}
+
+  /// Any layout, or (`plausible`) one whose arrays share a rank and hold
+  /// powers of two, as those that distribute something do.
+  LayoutAttr layout(bool plausible = false) {
+    size_t rank = 1 + pick(3);
+    auto array = [&]() -> DenseI32ArrayAttr {
+      if (pick(plausible ? 2 : 4) == 0)
+        return {};
+      SmallVector<int32_t> values(plausible ? rank : pick(4));
+      for (int32_t &v : values)
+        v = plausible ? 1 << pick(3) : static_cast<int32_t>(pick(6)) - 1;
+      return DenseI32ArrayAttr::get(&ctx, values);
+    };
+    DenseI32ArrayAttr sgLayout = array(), sgData = array(), instData = array(),
+                      laneLayout = array(), laneData = array(), order = array();
+    return LayoutAttr::get(&ctx, sgLayout, sgData, instData, laneLayout,
+                           laneData, order);
+  }
+
+  DistributeLayoutAttr chain(LayoutAttr root, int64_t depth) {
+    DistributeLayoutAttr current = root;
+    for (int64_t level = 0; level < depth; ++level) {
+      SmallVector<int64_t> dims(pick(3));
+      for (int64_t &d : dims)
+        d = static_cast<int64_t>(pick(6)) - 1;
+      current =
+          SliceAttr::get(&ctx, current, DenseI64ArrayAttr::get(&ctx, dims));
+    }
+    return current;
+  }
+
+  Vec shape(bool plausible = false) {
+    Vec values(pick(4));
+    for (int64_t &v : values)
+      v = plausible ? int64_t(1) << pick(7)
+                    : static_cast<int64_t>(pick(15)) - 2;
+    return values;
+  }
+
+  unsigned pick(unsigned n) {
+    return std::uniform_int_distribution<unsigned>(0, n - 1)(rng);
+  }
+
+private:
+  MLIRContext &ctx;
+  std::mt19937 rng;
+};
+
+/// The root dims that a chain removes, found the way the chain reads: each
+/// level removes positions among the dims still kept below it.
+Vec removedByChain(SliceAttr slice, LayoutAttr &root) {
+  SmallVector<ArrayRef<int64_t>> levels;
+  Attribute parent = slice;
+  while (auto level = dyn_cast<SliceAttr>(parent)) {
+    levels.push_back(level.getDims().asArrayRef());
+    parent = level.getParent();
+  }
+  root = cast<LayoutAttr>(parent);
+  SmallVector<int64_t> all, kept;
+  for (int64_t d = 0; d < root.getRank(); ++d)
+    all.push_back(d);
+  kept = all;
+  for (ArrayRef<int64_t> dims : llvm::reverse(levels))
+    kept = KordoDialect::slice(ArrayRef<int64_t>(kept), dims);
+  return toVec(
+      KordoDialect::slice(ArrayRef<int64_t>(all), ArrayRef<int64_t>(kept)));
+}
+
+TEST_F(LayoutTest, SliceChainsAnswerAsTheirRootWithoutTheRemovedDims) {
+  RandomLayouts random(ctx, 16);
+  for (int i = 0; i < 400; ++i) {
+    LayoutAttr root = random.layout();
+    int64_t depth = 1 + random.pick(5);
+    auto slice = cast<SliceAttr>(random.chain(root, depth));
+    SCOPED_TRACE(llvm::formatv("{0}", Attribute(slice)).str());
+    LayoutAttr foundRoot;
+    Vec removed = removedByChain(slice, foundRoot);
+    ASSERT_EQ(foundRoot, root);
+    EXPECT_EQ(slice.getRootLayout(), root);
+    EXPECT_EQ(slice.getDepth(), depth);
+    EXPECT_EQ(toVec(slice.getFlatDims()), removed);
+    EXPECT_EQ(
+        slice.flatten(),
+        SliceAttr::get(&ctx, root, DenseI64ArrayAttr::get(&ctx, removed)));
+    EXPECT_EQ(slice.getRank(),
+              root.getRank() - static_cast<int64_t>(removed.size()));
+
+    auto sliced = [&](SmallVector<int64_t> values) {
+      if (values.empty())
+        return Vec();
+      return toVec(KordoDialect::slice(ArrayRef<int64_t>(values),
+                                       ArrayRef<int64_t>(removed)));
+    };
+    EXPECT_EQ(toVec(slice.getEffectiveSgLayoutAsInt()),
+              sliced(root.getEffectiveSgLayoutAsInt()));
+    EXPECT_EQ(toVec(slice.getEffectiveSgDataAsInt()),
+              sliced(root.getEffectiveSgDataAsInt()));
+    EXPECT_EQ(toVec(slice.getEffectiveInstDataAsInt()),
+              sliced(root.getEffectiveInstDataAsInt()));
+    EXPECT_EQ(toVec(slice.getEffectiveLaneLayoutAsInt()),
+              sliced(root.getEffectiveLaneLayoutAsInt()));
+    EXPECT_EQ(toVec(slice.getEffectiveLaneDataAsInt()),
+              sliced(root.getEffectiveLaneDataAsInt()));
+    Vec order;
+    for (int64_t o : root.getEffectiveOrderAsInt())
+      if (!llvm::is_contained(removed, o))
+        order.push_back(
+            o - llvm::count_if(removed, [&](int64_t d) { return d < o; }));
+    EXPECT_EQ(toVec(slice.getEffectiveOrderAsInt()), order);
+
+    // The chain is equal to its flattened form, and a slice of it.
+    EXPECT_TRUE(slice.isEqualTo(slice.flatten()));
+    EXPECT_TRUE(slice.flatten().isEqualTo(slice));
+    EXPECT_TRUE(slice.isSliceOf(slice.flatten()));
+    EXPECT_TRUE(slice.isSliceOf(root));
+  }
+}
+
+TEST_F(LayoutTest, DistributionAnswersAsTheInterfacesDefaultBody) {
+  // Each class answers isDistributable without building the reduced
+  // layouts that the default body asks for; the answers must agree, on
+  // layouts that no verifier has seen too.
+  RandomLayouts random(ctx, 61);
+  int distributable = 0;
+  for (int i = 0; i < 6000; ++i) {
+    bool plausible = i % 2;
+    LayoutAttr root = random.layout(plausible);
+    DistributeLayoutAttr layout = random.pick(2)
+                                      ? DistributeLayoutAttr(root)
+                                      : random.chain(root, 1 + random.pick(3));
+    Vec shape = random.shape(plausible);
+    SCOPED_TRACE(llvm::formatv("{0} over [{1}]", Attribute(layout),
+                               llvm::make_range(shape.begin(), shape.end()))
+                     .str());
+    SmallVector<int64_t, 6> copy(shape.begin(), shape.end());
+    bool answer = layout.isDistributable(copy);
+    EXPECT_EQ(answer, mlir::kordo::detail::isDistributableImpl(layout, copy));
+    distributable += answer;
+  }
+  // The cases reach both answers.
+  EXPECT_GT(distributable, 150);
+  EXPECT_LT(distributable, 5700);
+}
+
+TEST_F(LayoutTest, QueriesOfADeepChainUseNoHeapAndMatchOneLevel) {
+  const char *root3 = "#kordo.layout<sg_layout = [2, 1, 4], sg_data = [8, "
+                      "16, 4], inst_data = [4, 8, 4], lane_layout = [1, 2, "
+                      "4], lane_data = [4, 1, 1], order = [0, 2, 1]>";
+  auto root = cast<LayoutAttr>(parse(root3));
+  DistributeLayoutAttr deep =
+      SliceAttr::get(&ctx, root, DenseI64ArrayAttr::get(&ctx, {int64_t(1)}));
+  for (int64_t level = 1; level < kMaxSliceDepth; ++level)
+    deep = SliceAttr::get(&ctx, deep, DenseI64ArrayAttr::get(&ctx, {}));
+  DistributeLayoutAttr one =
+      parse(std::string("#kordo.slice<") + root3 + ", dims = [1]>");
+  Vec shape = {16, 16};
+
+  auto queries = [&](DistributeLayoutAttr layout) {
+    int64_t sum = layout.getRank() + layout.isForWorkgroup() +
+                  layout.isForSubgroup() + layout.isForLane();
+    for (auto values :
+         {layout.getEffectiveSgLayoutAsInt(), layout.getEffectiveSgDataAsInt(),
+          layout.getEffectiveInstDataAsInt(),
+          layout.getEffectiveLaneLayoutAsInt(),
+          layout.getEffectiveLaneDataAsInt(), layout.getEffectiveOrderAsInt()})
+      for (int64_t v : values)
+        sum = sum * 31 + v;
+    sum += layout.isDistributable(
+        SmallVector<int64_t, 6>(shape.begin(), shape.end()));
+    return sum;
+  };
+  int64_t expected = queries(one);
+  int64_t before = kordo_support::heapAllocations();
+  int64_t answer = queries(deep);
+  EXPECT_EQ(kordo_support::heapAllocations() - before, 0);
+  EXPECT_EQ(answer, expected);
+  EXPECT_TRUE(deep.isEqualTo(one));
+}
+
+TEST_F(LayoutTest, ChainsStopAtTheDepthLimit) {
+  DiagnosticCapture diags(ctx);
+  auto emitError = [&] { return mlir::emitError(UnknownLoc::get(&ctx)); };
+  auto noDims = DenseI64ArrayAttr::get(&ctx, {});
+  DistributeLayoutAttr chain = LayoutAttr::get(&ctx, ArrayRef<int>{8, 16});
+  for (int64_t depth = 1; depth <= kMaxSliceDepth; ++depth) {
+    chain = SliceAttr::getChecked(emitError, &ctx, chain, noDims);
+    ASSERT_TRUE(chain) << depth;
+  }
+  EXPECT_EQ(cast<SliceAttr>(chain).getDepth(), kMaxSliceDepth);
+  EXPECT_FALSE(SliceAttr::getChecked(emitError, &ctx, chain, noDims));
+  ASSERT_EQ(diags.messages.size(), 1u);
+  EXPECT_EQ(diags.messages[0], "expected at most 256 nested slices");
+  // The dims are looked at first.
+  EXPECT_FALSE(SliceAttr::getChecked(emitError, &ctx, chain,
+                                     DenseI64ArrayAttr::get(&ctx, {-1})));
+  EXPECT_EQ(diags.messages.back(), "invalid dim (-1) in slice attribute.");
+  // The unverified builder goes on, and the queries with it.
+  auto deeper = SliceAttr::get(&ctx, chain, noDims);
+  EXPECT_EQ(deeper.getDepth(), kMaxSliceDepth + 1);
+  EXPECT_EQ(deeper.getRank(), 2);
 }
 
 } // namespace

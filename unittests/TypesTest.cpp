@@ -10,6 +10,7 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
+#include "mlir/Parser/Parser.h"
 #include "llvm/ADT/DenseMap.h"
 
 #include "gtest/gtest.h"
@@ -627,6 +628,94 @@ TEST_F(KordoTypes, IsSharedMemory) {
     ASSERT_TRUE(memref) << c.memref;
     EXPECT_EQ(KordoDialect::isSharedMemory(memref), c.shared) << c.memref;
   }
+}
+
+//===----------------------------------------------------------------------===//
+// Printing and reading descriptors with layouts
+//===----------------------------------------------------------------------===//
+
+TEST_F(KordoTypes, DescriptorWritesItsLayoutAsTheLayoutPrintsAlone) {
+  // The descriptor writes its layout itself; the text must be what the
+  // layout's own printer writes, for layouts no verifier has seen too.
+  auto i32s = [&](ArrayRef<int32_t> values) {
+    return DenseI32ArrayAttr::get(&ctx, values);
+  };
+  auto root = cast<LayoutAttr>(
+      attr("#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16], inst_data "
+           "= [8, 16], lane_layout = [1, 16], lane_data = [1, 1], order = [0, "
+           "1]>"));
+  Attribute layouts[] = {
+      root,
+      attr("#kordo.layout<>"),
+      attr("#kordo.layout<sg_layout = [], sg_data = []>"),
+      LayoutAttr::get(&ctx, i32s({-2147483647 - 1, 2147483647}), {}, {},
+                      i32s({0, -1}), i32s({}), i32s({100, 9, 10})),
+      attr("#kordo.slice<#kordo.slice<#kordo.layout<lane_layout = [1, 1, "
+           "16], lane_data = [1, 1, 1]>, dims = [0]>, dims = []>"),
+      SliceAttr::get(&ctx, root, DenseI64ArrayAttr::get(&ctx, {-5, 7, 7})),
+      // Not a layout: the generic builder takes any attribute.
+      IntegerAttr::get(IntegerType::get(&ctx, 8), -3),
+  };
+  auto print = [](auto value) {
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    value.print(os);
+    return text;
+  };
+  Type f16 = Float16Type::get(&ctx);
+  for (Attribute layout : layouts) {
+    auto desc = TensorDescType::get(&ctx, {8, ShapedType::kDynamic}, f16,
+                                    BlockTensorDescAttr::get(&ctx), layout);
+    EXPECT_EQ(print(Type(desc)),
+              "!kordo.tensor_desc<8x?xf16, " + print(layout) + ">");
+  }
+}
+
+TEST_F(KordoTypes, ReadTextIsKeptOnlyWhenItAloneDecides) {
+  // The same alias means another layout in another file: a text that holds
+  // one is read again every time.
+  auto readDescOf = [&](StringRef layout) {
+    std::string text = ("#lay = " + layout +
+                        "\nfunc.func private @f(!kordo.tensor_desc<8x16xf16, "
+                        "#lay>)")
+                           .str();
+    OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(text, &ctx);
+    EXPECT_TRUE(module) << text;
+    auto fn = cast<func::FuncOp>(module->getBody()->front());
+    return cast<TensorDescType>(fn.getArgumentTypes()[0]).getLayout();
+  };
+  Attribute lanes = attr("#kordo.layout<lane_layout = [1, 16], lane_data = "
+                         "[1, 1]>");
+  Attribute blocks = attr("#kordo.layout<inst_data = [8, 16]>");
+  EXPECT_EQ(readDescOf("#kordo.layout<lane_layout = [1, 16], lane_data = [1, "
+                       "1]>"),
+            lanes);
+  EXPECT_EQ(readDescOf("#kordo.layout<inst_data = [8, 16]>"), blocks);
+
+  // A text that fails is reported each time it is read.
+  std::vector<std::string> messages;
+  {
+    ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
+      messages.push_back(diag.str());
+      return success();
+    });
+    const char *bad = "!kordo.tensor_desc<8x15xf16, #kordo.layout<lane_layout "
+                      "= [1, 16], lane_data = [1, 1]>>";
+    EXPECT_FALSE(parseType(bad, &ctx));
+    EXPECT_FALSE(parseType(bad, &ctx));
+  }
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], messages[1]);
+
+  // A text read twice, kept or not, is the same type.
+  for (const char *text :
+       {"!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], "
+        "lane_data = [1, 1]>>",
+        "!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = "
+        "1 : i32>>",
+        "!kordo.tensor_desc<?x64xf32, #kordo.block_tdesc_attr<memory_space = "
+        "global, array_length = 2>>"})
+    EXPECT_EQ(type(text), type(text)) << text;
 }
 
 } // namespace

@@ -10,6 +10,16 @@
 include "Kordo/IR/KordoOpBase.td"
 
 
+// AllElementTypesMatch<["value", "TensorDesc"]>, message and all, testing the
+// two element types directly: the checks of the operands and the result,
+// which run first, have made them a vector and a descriptor, so the generic
+// shaped-type look-ups it makes (four interface queries) are not needed.
+def Kordo_ValueAndDescElementsMatch : PredOpTrait<
+    "all of {value, TensorDesc} have same element type",
+    CPred<"::llvm::cast<::mlir::VectorType>($value.getType())"
+          ".getElementType() == ::llvm::cast<::mlir::kordo::TensorDescType>("
+          "$TensorDesc.getType()).getElementType()">>;
+
 // The source of a descriptor: a ranked memref of one of the element types, or
 // a raw address.
 def KordoOps_SourceType : AnyTypeOf<[
@@ -113,7 +123,7 @@ class Kordo_DescAccessOp<string mnemonic, list<Trait> traits = []>
 }
 
 def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
-    AllElementTypesMatch<["value", "TensorDesc"]>,
+    Kordo_ValueAndDescElementsMatch,
     MemoryEffects<[MemRead]>]> {
   let summary = "Load a block of memory through a tensor descriptor";
   let description = [{
@@ -176,7 +186,7 @@ def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
 }
 
 def Kordo_StoreNdOp : Kordo_DescAccessOp<"store_nd", [
-    AllElementTypesMatch<["value", "TensorDesc"]>,
+    Kordo_ValueAndDescElementsMatch,
     MemoryEffects<[MemWrite]>]> {
   let summary = "Store a vector into a block of memory through a tensor descriptor";
   let description = [{

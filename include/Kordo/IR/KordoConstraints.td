@@ -32,12 +32,36 @@ defvar Kordo_ElementTypes = [
   F16, F32, F64, BF16, TF32
 ];
 
-// One element of the list above.
-def Kordo_ScalarType : AnyTypeOf<Kordo_ElementTypes>;
+// Whether $_self is one of the types above, in one test: the list's own
+// predicate asks the framework about each of the 25 types in turn, on every
+// verification of every operation that uses it.
+defvar Kordo_IsElementType = [{[](::mlir::Type type) {
+  if (auto integer = ::llvm::dyn_cast<::mlir::IntegerType>(type)) {
+    unsigned width = integer.getWidth();
+    return width == 1 || width == 8 || width == 16 || width == 32 ||
+           width == 64 || (width == 4 && integer.isSignless());
+  }
+  return ::llvm::isa<::mlir::Float4E2M1FNType, ::mlir::Float8E4M3FNType,
+                     ::mlir::Float8E5M2Type, ::mlir::Float8E8M0FNUType,
+                     ::mlir::Float16Type, ::mlir::Float32Type,
+                     ::mlir::Float64Type, ::mlir::BFloat16Type,
+                     ::mlir::FloatTF32Type>(type);
+} }];
+
+// One element of the list above; the summary is the list's.
+def Kordo_ScalarType : Type<CPred<Kordo_IsElementType # "($_self)">,
+                            AnyTypeOf<Kordo_ElementTypes>.summary>;
 
 // A vector of rank 1 to 8 of those elements; scalable vectors included.
-def Kordo_ValueType : VectorOfRankAndType<[1, 2, 3, 4, 5, 6, 7, 8],
-                                          Kordo_ElementTypes>;
+// The summary is that of VectorOfRankAndType over the list.
+def Kordo_ValueType : Type<
+    And<[CPred<"::llvm::isa<::mlir::VectorType>($_self)">,
+         CPred<"::llvm::cast<::mlir::VectorType>($_self).getRank() >= 1 && "
+               "::llvm::cast<::mlir::VectorType>($_self).getRank() <= 8">,
+         CPred<Kordo_IsElementType #
+               "(::llvm::cast<::mlir::VectorType>($_self).getElementType())">]>,
+    VectorOfRankAndType<[1, 2, 3, 4, 5, 6, 7, 8], Kordo_ElementTypes>.summary,
+    "::mlir::VectorType">;
 
 // A vector as above or a single element.
 def Kordo_ValueOrScalarType : AnyTypeOf<[Kordo_ValueType, Kordo_ScalarType]>;

@@ -33,6 +33,20 @@ def Kordo_Dialect : Dialect {
     /// Whether `memrefTy` lives in shared local memory.
     static bool isSharedMemory(const MemRefType &memrefTy);
 
+    /// The encoding of a descriptor type written without one (a
+    /// BlockTensorDescAttr with every parameter at its default). Built once
+    /// with the dialect: every such type would otherwise build it again.
+    ::mlir::Attribute getDefaultEncoding() const { return defaultEncoding; }
+
+  private:
+    ::mlir::Attribute defaultEncoding;
+    /// The types and attributes that text has been read as, by their text
+    /// (KordoDialect.cpp says which text qualifies).
+    struct ParsedSymbols;
+    std::unique_ptr<ParsedSymbols> parsedSymbols;
+
+  public:
+
     /// The entries of `values` whose positions do not occur in `dims`, in
     /// their order. Dims outside the positions are ignored. Linear in both
     /// lists: verifiers call this on lists as long as the text makes them.

@@ -17,6 +17,12 @@
 namespace mlir::kordo {
 class DistributeLayoutAttr;
 
+/// How many slices one chain of parents may hold. Real layouts nest a
+/// handful; the limit keeps the textual parse, which recurses once per level
+/// (so does the printer), far from the end of the stack, also in a
+/// sanitizer build, whose frames are larger.
+inline constexpr int64_t kMaxSliceDepth = 256;
+
 /// The level that a layout comparison looks at.
 enum class LayoutKind : uint32_t { Lane = 0, InstData = 1, Subgroup = 2 };
 
@@ -27,6 +33,9 @@ SmallVector<int64_t, 6> getPermForParentLayout(ArrayRef<int64_t> sliceDims,
                                                ArrayRef<int64_t> permutation);
 
 namespace detail {
+/// The storage of SliceAttr, defined by the dialect's sources.
+struct SliceAttrStorage;
+
 /// The shape that one unit of the layout's current level holds of `shape`.
 FailureOr<SmallVector<int64_t>>
 computeDistributedShapeImpl(DistributeLayoutAttr layout,

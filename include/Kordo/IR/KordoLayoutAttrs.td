@@ -22,6 +22,9 @@ defvar Kordo_DistributeLayoutMethodDecls = [{
     ::llvm::SmallVector<int64_t> getEffectiveOrderAsInt() const;
     DistributeLayoutAttr dropSgLayoutAndData() const;
     DistributeLayoutAttr dropInstData() const;
+    /// The interface's default answer, computed without building the
+    /// reduced layouts that the default body asks for.
+    bool isDistributable(::llvm::SmallVector<int64_t, 6> shape) const;
     bool isSliceOf(const DistributeLayoutAttr &other) const;
     bool isEqualTo(const DistributeLayoutAttr &other) const;
 
@@ -116,14 +119,26 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
     "kordo::DistributeLayoutAttr":$parent,
     "DenseI64ArrayAttr":$dims
   );
-  let assemblyFormat = "`<` $parent `,` `dims` `=` $dims `>`";
+  // `<` $parent `,` `dims` `=` $dims `>`, written by hand for one thing: the
+  // parse recurses once per nested slice, so it stops at kMaxSliceDepth
+  // with one diagnostic rather than one per enclosing slice.
+  let hasCustomAssemblyFormat = 1;
   let genVerifyDecl = 1;
+  // Hand-written beside the parameters: the root layout, the removed root
+  // dims and the depth of the chain, derived from the parent's when the
+  // slice is uniqued (lib/Kordo/IR/KordoLayoutStorage.h).
+  let genStorageClass = 0;
   let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls # [{
     /// The equivalent slice whose parent is the root layout and whose dims
     /// are all root dimensions removed by the chain, ascending.
     SliceAttr flatten() const;
     /// The LayoutAttr at the end of the chain of parents.
     LayoutAttr getRootLayout() const;
+    /// The root dimensions that the chain removes, ascending: the dims of
+    /// flatten(), without building it.
+    ::llvm::ArrayRef<int64_t> getFlatDims() const;
+    /// The number of slices in the chain of parents, this one included.
+    int64_t getDepth() const;
     DenseI32ArrayAttr getOrder() const;
     /// The slice with the first occurrence of each of `dims` removed from
     /// its own dims.

@@ -13,7 +13,6 @@
 #include "mlir/IR/ODSSupport.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/TypeSwitch.h"
-#include "llvm/Support/CheckedArithmetic.h"
 
 using namespace mlir;
 using namespace mlir::kordo;
@@ -171,7 +170,7 @@ getRowMajorStrides(ArrayRef<int64_t> shape) {
       dynamic = true;
       continue;
     }
-    std::optional<int64_t> product = llvm::checkedMul(running, shape[i]);
+    std::optional<int64_t> product = checkedProduct(running, shape[i]);
     if (!product)
       return std::nullopt;
     running = *product;
@@ -443,7 +442,7 @@ LogicalResult LoadNdOp::verify() {
   // An array length that does not fit in 64 bits leaves no element count.
   std::optional<int64_t> total = getStaticNumElements(tdescShape);
   if (total)
-    total = arrayLength ? llvm::checkedMul(*total, *arrayLength) : std::nullopt;
+    total = arrayLength ? checkedProduct(*total, *arrayLength) : std::nullopt;
   if (std::optional<LogicalResult> perLane =
           verifyPerLaneShare(*this, tdescTy, total, valueShape, "Result"))
     return *perLane;
@@ -477,7 +476,7 @@ LogicalResult LoadNdOp::verify() {
     separate.insert(separate.begin(), *arrayLength);
     bool stackedFits = true;
     if (!stacked.empty()) {
-      std::optional<int64_t> first = llvm::checkedMul(stacked[0], *arrayLength);
+      std::optional<int64_t> first = checkedProduct(stacked[0], *arrayLength);
       stackedFits = first.has_value() && !ShapedType::isDynamic(stacked[0]);
       if (first)
         stacked[0] = *first;

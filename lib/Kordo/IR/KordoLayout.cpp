@@ -5,10 +5,16 @@
 //
 //===----------------------------------------------------------------------===//
 #include "Kordo/IR/Kordo.h"
+#include "KordoLayoutStorage.h"
 
+#include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/APSInt.h"
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/ScopeExit.h"
+
+#include <algorithm>
+#include <iterator>
 
 using namespace mlir;
 using namespace mlir::kordo;
@@ -159,8 +165,123 @@ bool LayoutAttr::isEqualTo(const DistributeLayoutAttr &other) const {
 }
 
 //===----------------------------------------------------------------------===//
+// SliceAttr storage
+//===----------------------------------------------------------------------===//
+
+using mlir::kordo::detail::SliceAttrStorage;
+
+SliceAttrStorage *
+SliceAttrStorage::construct(AttributeStorageAllocator &allocator, KeyTy &&key) {
+  auto [parent, dims] = key;
+  LayoutAttr root;
+  ArrayRef<int64_t> above;
+  int64_t depth = 1;
+  if (auto inner = dyn_cast_if_present<SliceAttr>(parent)) {
+    const SliceAttrStorage *innerImpl = inner.getImpl();
+    root = innerImpl->root;
+    above = innerImpl->removed;
+    depth = innerImpl->depth + 1;
+  } else {
+    root = dyn_cast_if_present<LayoutAttr>(parent);
+  }
+
+  // This level's dims are positions among the root dims that the chain
+  // below keeps; those past the kept ones, negative ones and repeats remove
+  // nothing more.
+  SmallVector<int64_t> removed;
+  if (root) {
+    int64_t numKept = root.getRank() - static_cast<int64_t>(above.size());
+    SmallVector<int64_t> positions;
+    for (int64_t d : dimsOf(dims))
+      if (d >= 0 && d < numKept)
+        positions.push_back(d);
+    llvm::sort(positions);
+    positions.erase(llvm::unique(positions), positions.end());
+    // The q-th kept root dim is q plus the number of removed dims below it;
+    // the positions ascend, so one walk over the removed dims finds them all.
+    SmallVector<int64_t> rootDims;
+    size_t below = 0;
+    for (int64_t q : positions) {
+      while (below < above.size() &&
+             above[below] <= q + static_cast<int64_t>(below))
+        ++below;
+      rootDims.push_back(q + static_cast<int64_t>(below));
+    }
+    std::merge(above.begin(), above.end(), rootDims.begin(), rootDims.end(),
+               std::back_inserter(removed));
+  }
+  // A level that removes nothing shares its parent's list.
+  ArrayRef<int64_t> stored =
+      removed.size() == above.size()
+          ? above
+          : allocator.copyInto(ArrayRef<int64_t>(removed));
+  return new (allocator.allocate<SliceAttrStorage>())
+      SliceAttrStorage(parent, dims, root, stored, depth);
+}
+
+//===----------------------------------------------------------------------===//
 // SliceAttr
 //===----------------------------------------------------------------------===//
+
+namespace {
+/// The slices being parsed on this thread, and whether one of them met the
+/// limit: the parse of one text runs on one thread, each nested slice one
+/// call deeper.
+thread_local int64_t openSlices = 0;
+thread_local bool nestedTooDeep = false;
+} // namespace
+
+Attribute SliceAttr::parse(AsmParser &parser, Type) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess())
+    return {};
+
+  if (openSlices >= kMaxSliceDepth) {
+    parser.emitError(parser.getCurrentLocation())
+        << "expected at most " << kMaxSliceDepth << " nested slices";
+    nestedTooDeep = true;
+    return {};
+  }
+  FailureOr<DistributeLayoutAttr> parent;
+  {
+    ++openSlices;
+    llvm::scope_exit close([] {
+      if (--openSlices == 0)
+        nestedTooDeep = false;
+    });
+    parent = FieldParser<DistributeLayoutAttr>::parse(parser);
+    if (failed(parent)) {
+      // The slices around the one that met the limit say nothing more.
+      if (!nestedTooDeep)
+        parser.emitError(parser.getCurrentLocation(),
+                         "failed to parse Kordo_SliceAttr parameter 'parent' "
+                         "which is to be a `kordo::DistributeLayoutAttr`");
+      return {};
+    }
+  }
+
+  if (parser.parseComma() || parser.parseKeyword("dims") || parser.parseEqual())
+    return {};
+  FailureOr<DenseI64ArrayAttr> dims =
+      FieldParser<DenseI64ArrayAttr>::parse(parser);
+  if (failed(dims)) {
+    parser.emitError(parser.getCurrentLocation(),
+                     "failed to parse Kordo_SliceAttr parameter 'dims' which "
+                     "is to be a `DenseI64ArrayAttr`");
+    return {};
+  }
+  if (parser.parseGreater())
+    return {};
+  return parser.getChecked<SliceAttr>(loc, parser.getContext(), *parent, *dims);
+}
+
+void SliceAttr::print(AsmPrinter &printer) const {
+  printer << '<';
+  printer.printStrippedAttrOrType(getParent());
+  printer << ", dims = ";
+  printer.printStrippedAttrOrType(getDims());
+  printer << '>';
+}
 
 LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
                                 DistributeLayoutAttr parent,
@@ -177,37 +298,27 @@ LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
     if (!seen.insert(static_cast<uint64_t>(d)).second)
       return emitError() << "repeated dim (" << d << ") in slice attribute.";
   }
+  // Text can nest a chain this deep through aliases without nesting the
+  // text itself.
+  if (auto inner = dyn_cast_if_present<SliceAttr>(parent);
+      inner && inner.getDepth() >= kMaxSliceDepth)
+    return emitError() << "expected at most " << kMaxSliceDepth
+                       << " nested slices";
   return success();
 }
 
+// Not generated along with a hand-written storage.
+DistributeLayoutAttr SliceAttr::getParent() const { return getImpl()->parent; }
+DenseI64ArrayAttr SliceAttr::getDims() const { return getImpl()->dims; }
+
+LayoutAttr SliceAttr::getRootLayout() const { return getImpl()->root; }
+ArrayRef<int64_t> SliceAttr::getFlatDims() const { return getImpl()->removed; }
+int64_t SliceAttr::getDepth() const { return getImpl()->depth; }
+
 SliceAttr SliceAttr::flatten() const {
-  SmallVector<ArrayRef<int64_t>> lists;
-  lists.push_back(dimsOf(getDims()));
-  Attribute parent = getParent();
-  while (auto inner = dyn_cast<SliceAttr>(parent)) {
-    lists.push_back(dimsOf(inner.getDims()));
-    parent = inner.getParent();
-  }
-  auto root = cast<LayoutAttr>(parent);
-
-  SmallVector<int64_t> full;
-  for (int64_t d = 0, n = root.getRank(); d < n; ++d)
-    full.push_back(d);
-  // Each level removes positions among the dims still kept below it.
-  SmallVector<int64_t> kept = full;
-  for (ArrayRef<int64_t> list : llvm::reverse(lists))
-    kept = KordoDialect::slice(ArrayRef<int64_t>(kept), list);
-  SmallVector<int64_t> removed =
-      KordoDialect::slice(ArrayRef<int64_t>(full), ArrayRef<int64_t>(kept));
   MLIRContext *ctx = getContext();
-  return SliceAttr::get(ctx, root, DenseI64ArrayAttr::get(ctx, removed));
-}
-
-LayoutAttr SliceAttr::getRootLayout() const {
-  Attribute parent = getParent();
-  while (auto inner = dyn_cast<SliceAttr>(parent))
-    parent = inner.getParent();
-  return cast<LayoutAttr>(parent);
+  return SliceAttr::get(ctx, getRootLayout(),
+                        DenseI64ArrayAttr::get(ctx, getFlatDims()));
 }
 
 // Removing dims changes no level, so the root answers these.
@@ -220,8 +331,7 @@ bool SliceAttr::isForSubgroup() const {
 bool SliceAttr::isForLane() const { return getRootLayout().isForLane(); }
 
 int64_t SliceAttr::getRank() const {
-  SliceAttr flat = flatten();
-  return cast<LayoutAttr>(flat.getParent()).getRank() - flat.getDims().size();
+  return getRootLayout().getRank() - static_cast<int64_t>(getFlatDims().size());
 }
 
 int64_t SliceAttr::getNumSubgroups() const {
@@ -236,13 +346,10 @@ namespace {
 /// A root array without the dims that `slice` removes.
 SmallVector<int64_t>
 sliceRootArray(SliceAttr slice, DenseI32ArrayAttr (LayoutAttr::*get)() const) {
-  SliceAttr flat = slice.flatten();
-  SmallVector<int64_t> values =
-      widen((cast<LayoutAttr>(flat.getParent()).*get)());
+  SmallVector<int64_t> values = widen((slice.getRootLayout().*get)());
   if (values.empty())
     return values;
-  return KordoDialect::slice(ArrayRef<int64_t>(values),
-                             flat.getDims().asArrayRef());
+  return KordoDialect::slice(ArrayRef<int64_t>(values), slice.getFlatDims());
 }
 } // namespace
 
@@ -263,15 +370,15 @@ SmallVector<int64_t> SliceAttr::getEffectiveLaneDataAsInt() const {
 }
 
 SmallVector<int64_t> SliceAttr::getEffectiveOrderAsInt() const {
-  SliceAttr flat = flatten();
-  ArrayRef<int64_t> removed = flat.getDims().asArrayRef();
+  ArrayRef<int64_t> removed = getFlatDims();
   SmallVector<int64_t> result;
-  for (int64_t o :
-       cast<LayoutAttr>(flat.getParent()).getEffectiveOrderAsInt()) {
-    if (llvm::is_contained(removed, o))
+  for (int64_t o : getRootLayout().getEffectiveOrderAsInt()) {
+    // The removed dims ascend: the first not below `o` tells both whether
+    // `o` is removed and how many removed dims lie below it.
+    const int64_t *at = llvm::lower_bound(removed, o);
+    if (at != removed.end() && *at == o)
       continue;
-    result.push_back(o -
-                     llvm::count_if(removed, [&](int64_t d) { return d < o; }));
+    result.push_back(o - (at - removed.begin()));
   }
   return result;
 }
@@ -282,11 +389,12 @@ namespace {
 DistributeLayoutAttr dropRootLevel(SliceAttr slice,
                                    DistributeLayoutAttr (LayoutAttr::*drop)()
                                        const) {
-  SliceAttr flat = slice.flatten();
-  DistributeLayoutAttr reduced = (cast<LayoutAttr>(flat.getParent()).*drop)();
+  DistributeLayoutAttr reduced = (slice.getRootLayout().*drop)();
   if (!reduced)
     return {};
-  return SliceAttr::get(slice.getContext(), reduced, flat.getDims());
+  MLIRContext *ctx = slice.getContext();
+  return SliceAttr::get(ctx, reduced,
+                        DenseI64ArrayAttr::get(ctx, slice.getFlatDims()));
 }
 } // namespace
 
@@ -301,22 +409,23 @@ bool SliceAttr::isEqualTo(const DistributeLayoutAttr &other) const {
   auto otherSlice = dyn_cast_if_present<SliceAttr>(other);
   if (!otherSlice)
     return false;
-  // Flattened slices are uniqued, so equal content is identity.
-  return flatten() == otherSlice.flatten();
+  // What the flattened slices would compare by identity.
+  return getRootLayout() == otherSlice.getRootLayout() &&
+         getFlatDims() == otherSlice.getFlatDims();
 }
 
 bool SliceAttr::isSliceOf(const DistributeLayoutAttr &other) const {
   if (!other)
     return false;
-  SliceAttr flat = flatten();
   if (auto layout = dyn_cast<LayoutAttr>(other))
-    return flat.getParent() == layout;
-  SliceAttr otherFlat = cast<SliceAttr>(other).flatten();
-  if (flat.getParent() != otherFlat.getParent())
+    return getRootLayout() == layout;
+  auto otherSlice = dyn_cast<SliceAttr>(other);
+  if (!otherSlice || getRootLayout() != otherSlice.getRootLayout())
     return false;
-  ArrayRef<int64_t> dims = flat.getDims().asArrayRef();
-  return llvm::all_of(otherFlat.getDims().asArrayRef(),
-                      [&](int64_t d) { return llvm::is_contained(dims, d); });
+  // Both lists ascend without repeats.
+  ArrayRef<int64_t> dims = getFlatDims(), otherDims = otherSlice.getFlatDims();
+  return std::includes(dims.begin(), dims.end(), otherDims.begin(),
+                       otherDims.end());
 }
 
 //===----------------------------------------------------------------------===//
@@ -349,19 +458,12 @@ LogicalResult RangeAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 // Distribution shared by both layout classes
 //===----------------------------------------------------------------------===//
 
-FailureOr<SmallVector<int64_t>>
-mlir::kordo::detail::computeDistributedShapeImpl(DistributeLayoutAttr layout,
-                                                 ArrayRef<int64_t> shape) {
-  SmallVector<int64_t> units, data;
-  if (layout.isForWorkgroup()) {
-    units = layout.getEffectiveSgLayoutAsInt();
-    data = layout.getEffectiveSgDataAsInt();
-  } else if (layout.isForSubgroup()) {
-    units = layout.getEffectiveLaneLayoutAsInt();
-    data = layout.getEffectiveLaneDataAsInt();
-  } else {
-    return failure();
-  }
+namespace {
+/// The shape that one unit holds of `shape` when `units` units of `data`
+/// elements each divide every dim: the body of computeDistributedShape.
+FailureOr<SmallVector<int64_t>> distributeShape(ArrayRef<int64_t> units,
+                                                ArrayRef<int64_t> data,
+                                                ArrayRef<int64_t> shape) {
   if (data.empty())
     return failure();
   // Shapes reach here unchecked, and layouts are verified for lengths only.
@@ -386,6 +488,23 @@ mlir::kordo::detail::computeDistributedShapeImpl(DistributeLayoutAttr layout,
       return failure();
   }
   return result;
+}
+} // namespace
+
+FailureOr<SmallVector<int64_t>>
+mlir::kordo::detail::computeDistributedShapeImpl(DistributeLayoutAttr layout,
+                                                 ArrayRef<int64_t> shape) {
+  SmallVector<int64_t> units, data;
+  if (layout.isForWorkgroup()) {
+    units = layout.getEffectiveSgLayoutAsInt();
+    data = layout.getEffectiveSgDataAsInt();
+  } else if (layout.isForSubgroup()) {
+    units = layout.getEffectiveLaneLayoutAsInt();
+    data = layout.getEffectiveLaneDataAsInt();
+  } else {
+    return failure();
+  }
+  return distributeShape(units, data, shape);
 }
 
 bool mlir::kordo::detail::isDistributableImpl(DistributeLayoutAttr layout,
@@ -415,4 +534,91 @@ bool mlir::kordo::detail::isDistributableImpl(DistributeLayoutAttr layout,
       return true;
   }
   return succeeded(current.computeDistributedShape(sizes));
+}
+
+namespace {
+/// What the distribution test reads of a layout or a slice: the arrays of
+/// the root layout (null when absent) and the root dims that are removed.
+/// Dropping a level is clearing its arrays here, where the default body
+/// builds the reduced layout; a slice of the reduced root then removes only
+/// the dims below the reduced root's rank, which `drop` mirrors.
+struct DistributionView {
+  DenseI32ArrayAttr sgLayout, sgData, instData, laneLayout, laneData;
+  /// Ascending.
+  ArrayRef<int64_t> removed;
+
+  SmallVector<int64_t> effective(DenseI32ArrayAttr array) const {
+    SmallVector<int64_t> values = widen(array);
+    if (values.empty() || removed.empty())
+      return values;
+    return KordoDialect::slice(ArrayRef<int64_t>(values), removed);
+  }
+
+  int64_t rank() const {
+    if (sgLayout)
+      return sgLayout.size();
+    if (instData)
+      return instData.size();
+    if (laneLayout)
+      return laneLayout.size();
+    return 0;
+  }
+
+  /// Keeps the removed dims that name dims of what is left.
+  void clipRemoved() {
+    removed = removed.take_front(llvm::lower_bound(removed, rank()) -
+                                 removed.begin());
+  }
+
+  FailureOr<SmallVector<int64_t>> distribute(ArrayRef<int64_t> shape) const {
+    if (sgLayout)
+      return distributeShape(effective(sgLayout), effective(sgData), shape);
+    return distributeShape(effective(laneLayout), effective(laneData), shape);
+  }
+};
+
+/// isDistributableImpl over a view: the same steps, in the same order.
+bool isDistributableView(DistributionView view, ArrayRef<int64_t> shape) {
+  SmallVector<int64_t> sizes(shape);
+  if (view.sgLayout) {
+    FailureOr<SmallVector<int64_t>> perSubgroup = view.distribute(sizes);
+    if (failed(perSubgroup))
+      return false;
+    sizes = std::move(*perSubgroup);
+    if (!view.instData && !view.laneLayout)
+      return true;
+    view.sgLayout = view.sgData = DenseI32ArrayAttr();
+    view.clipRemoved();
+  }
+  if (view.instData) {
+    SmallVector<int64_t> inst = view.effective(view.instData);
+    if (inst.size() != sizes.size())
+      return false;
+    for (auto [extent, block] : llvm::zip_equal(sizes, inst))
+      if (block <= 0 || extent % block != 0)
+        return false;
+    sizes = std::move(inst);
+    // No subgroup level is left here.
+    if (!view.laneLayout)
+      return true;
+    view.instData = DenseI32ArrayAttr();
+    view.clipRemoved();
+  }
+  return succeeded(view.distribute(sizes));
+}
+
+DistributionView viewOf(LayoutAttr layout) {
+  return {layout.getSgLayout(),   layout.getSgData(),   layout.getInstData(),
+          layout.getLaneLayout(), layout.getLaneData(), {}};
+}
+} // namespace
+
+bool LayoutAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
+  return isDistributableView(viewOf(*this), shape);
+}
+
+bool SliceAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
+  DistributionView view = viewOf(getRootLayout());
+  view.removed = getFlatDims();
+  return isDistributableView(view, shape);
 }

@@ -316,8 +316,7 @@ SliceAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
 FailureOr<SmallVector<SmallVector<Value>>>
 SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
                                     ArrayRef<int64_t> shape) {
-  SliceAttr flat = flatten();
-  auto root = cast<LayoutAttr>(flat.getParent());
+  LayoutAttr root = getRootLayout();
   bool workgroup = bool(root.getSgLayout());
   IntList distribution = levelCounts(*this, workgroup);
   IntList subShape = levelData(*this, workgroup);
@@ -326,7 +325,7 @@ SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
   IntList counts, order;
   if (failed(getDelinearization(root, counts, order)) || !allPositive(counts))
     return failure();
-  ArrayRef<int64_t> removed = flat.getDims().asArrayRef();
+  ArrayRef<int64_t> removed = getFlatDims();
   size_t numIds = counts.size() - llvm::count_if(removed, [&](int64_t d) {
                     return d < static_cast<int64_t>(counts.size());
                   });
@@ -346,9 +345,7 @@ SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
 
 SmallVector<SmallVector<int64_t>>
 SliceAttr::computeStaticDistributedCoords(int64_t id, ArrayRef<int64_t> shape) {
-  SliceAttr flat = flatten();
-  return staticCoordinates(*this, cast<LayoutAttr>(flat.getParent()),
-                           flat.getDims().asArrayRef(), id, shape);
+  return staticCoordinates(*this, getRootLayout(), getFlatDims(), id, shape);
 }
 
 //===----------------------------------------------------------------------===//

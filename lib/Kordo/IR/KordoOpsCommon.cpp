@@ -4,7 +4,6 @@
 #include "mlir/Dialect/Utils/StaticValueUtils.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/Interfaces/ViewLikeInterface.h"
-#include "llvm/Support/CheckedArithmetic.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace mlir;
@@ -31,7 +30,7 @@ std::optional<int64_t> getStaticNumElements(ArrayRef<int64_t> shape) {
   for (int64_t extent : shape) {
     if (ShapedType::isDynamic(extent))
       return std::nullopt;
-    std::optional<int64_t> next = llvm::checkedMul(product, extent);
+    std::optional<int64_t> next = checkedProduct(product, extent);
     if (!next)
       return std::nullopt;
     product = *next;

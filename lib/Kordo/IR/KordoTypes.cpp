@@ -16,6 +16,7 @@
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/Support/CheckedArithmetic.h"
 
+#include <cstring>
 #include <numeric>
 
 using namespace mlir;
@@ -97,7 +98,7 @@ Type TensorDescType::parse(AsmParser &parser) {
     return {};
 
   if (!encoding)
-    encoding = BlockTensorDescAttr::get(context);
+    encoding = context->getLoadedDialect<KordoDialect>()->getDefaultEncoding();
   // Verification failures are reported at the type's name.
   SMLoc nameLoc = parser.getNameLoc();
   return TensorDescType::getChecked([&] { return parser.emitError(nameLoc); },
@@ -105,19 +106,165 @@ Type TensorDescType::parse(AsmParser &parser) {
                                     elementType, encoding, layout);
 }
 
+/// Whether `encoding` is the very attribute that the parser supplies when a
+/// descriptor has none, judged by its parameters, which identify it: a
+/// global memory space, a 64-bit signless array length of 1 and a boundary
+/// check. One with default values but another attribute (an i32 array length
+/// of 1) is not, or it would come back as a different type.
+static bool isParsersEncoding(Attribute encoding) {
+  auto block = dyn_cast<BlockTensorDescAttr>(encoding);
+  if (!block)
+    return false;
+  MemorySpaceAttr memorySpace = block.getMemorySpace();
+  IntegerAttr arrayLength = block.getArrayLength();
+  BoolAttr boundaryCheck = block.getBoundaryCheck();
+  return memorySpace && memorySpace.getValue() == MemorySpace::Global &&
+         arrayLength && arrayLength.getType().isSignlessInteger(64) &&
+         arrayLength.getValue().isOne() && boundaryCheck &&
+         boundaryCheck.getValue();
+}
+
+namespace {
+/// Text gathered for the printer's stream and written in one piece before
+/// anything that the printer writes itself (an alias, a type). The stream of
+/// a dialect type is an unbuffered string where each write is an append of
+/// its own, and raw_ostream's formatting of an integer is several: written
+/// piece by piece, a descriptor's text cost more than its parsing.
+class PendingText {
+public:
+  explicit PendingText(AsmPrinter &printer) : printer(printer) {}
+  ~PendingText() { flush(); }
+
+  void flush() {
+    if (size)
+      printer.getStream().write(text, size);
+    size = 0;
+  }
+
+  PendingText &operator<<(StringRef piece) {
+    if (size + piece.size() > sizeof(text)) {
+      flush();
+      if (piece.size() > sizeof(text)) {
+        printer.getStream() << piece;
+        return *this;
+      }
+    }
+    // An empty piece may have no data at all, which memcpy must not see.
+    if (!piece.empty())
+      std::memcpy(text + size, piece.data(), piece.size());
+    size += piece.size();
+    return *this;
+  }
+  PendingText &operator<<(char c) {
+    if (size == sizeof(text))
+      flush();
+    text[size++] = c;
+    return *this;
+  }
+  /// Decimal, as raw_ostream writes it.
+  PendingText &operator<<(int64_t value) {
+    // Layouts and shapes hold small numbers mostly.
+    if (value >= 0 && value < 100 && size + 2 <= sizeof(text)) {
+      if (value >= 10)
+        text[size++] = static_cast<char>('0' + value / 10);
+      text[size++] = static_cast<char>('0' + value % 10);
+      return *this;
+    }
+    char digits[21];
+    char *end = digits + sizeof(digits), *at = end;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value)
+                                   : static_cast<uint64_t>(value);
+    do {
+      *--at = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+      *--at = '-';
+    return *this << StringRef(at, end - at);
+  }
+
+  /// An array inside a bracketed body in its short form. The printer would
+  /// look for an alias of the array first: no dialect gives dense arrays
+  /// one, and the look-up needs the text before it written out, which would
+  /// cost a write per array.
+  template <typename ArrayAttrT> void printArray(ArrayAttrT array) {
+    *this << '[';
+    StringRef separator;
+    for (auto v : array.asArrayRef()) {
+      *this << separator << static_cast<int64_t>(v);
+      separator = ", ";
+    }
+    *this << ']';
+  }
+
+  /// A distribution layout in full attribute form, as the printer writes
+  /// it: its alias when it has one (layouts are worth an alias to a
+  /// dialect that prints many of them), else the text of the printers of
+  /// LayoutAttr and SliceAttr.
+  void printLayout(Attribute layout) {
+    flush();
+    if (succeeded(printer.printAlias(layout)))
+      return;
+    // What only an unverified builder makes goes to the printer as it is.
+    if (auto slice = dyn_cast<SliceAttr>(layout);
+        slice && slice.getParent() && slice.getDims()) {
+      *this << "#kordo.slice<";
+      printLayout(slice.getParent());
+      *this << ", dims = ";
+      printArray(slice.getDims());
+      *this << '>';
+      return;
+    }
+    auto plain = dyn_cast<LayoutAttr>(layout);
+    if (!plain) {
+      printer << layout;
+      return;
+    }
+    *this << "#kordo.layout<";
+    StringRef separator;
+    auto entry = [&](StringRef name, DenseI32ArrayAttr value) {
+      if (!value)
+        return;
+      *this << separator << name << " = ";
+      printArray(value);
+      separator = ", ";
+    };
+    entry("sg_layout", plain.getSgLayout());
+    entry("sg_data", plain.getSgData());
+    entry("inst_data", plain.getInstData());
+    entry("lane_layout", plain.getLaneLayout());
+    entry("lane_data", plain.getLaneData());
+    entry("order", plain.getOrder());
+    *this << '>';
+  }
+
+private:
+  AsmPrinter &printer;
+  char text[256];
+  size_t size = 0;
+};
+} // namespace
+
 void TensorDescType::print(AsmPrinter &printer) const {
-  printer << '<';
-  printDims(printer, getShape());
+  PendingText out(printer);
+  out << '<';
+  for (int64_t dim : getShape()) {
+    if (ShapedType::isDynamic(dim))
+      out << '?';
+    else
+      out << dim;
+    out << 'x';
+  }
+  out.flush();
   printer << getElementType();
-  // Only the very encoding that the parser supplies is elided: one with
-  // default values but another attribute (an i32 array length of 1) would
-  // come back as a different type.
   Attribute encoding = getEncoding();
-  if (encoding && encoding != BlockTensorDescAttr::get(getContext()))
+  if (encoding && !isParsersEncoding(encoding))
     printer << ", " << encoding;
-  if (Attribute layout = getLayout())
-    printer << ", " << layout;
-  printer << '>';
+  if (Attribute layout = getLayout()) {
+    out << ", ";
+    out.printLayout(layout);
+  }
+  out << '>';
 }
 
 LogicalResult
