@@ -40,10 +40,6 @@ def Kordo_Dialect : Dialect {
 
   private:
     ::mlir::Attribute defaultEncoding;
-    /// The types and attributes that text has been read as, by their text
-    /// (KordoDialect.cpp says which text qualifies).
-    struct ParsedSymbols;
-    std::unique_ptr<ParsedSymbols> parsedSymbols;
 
   public:
 

@@ -10,25 +10,17 @@
 include "Kordo/IR/KordoOpBase.td"
 include "mlir/Dialect/Arith/IR/ArithBase.td"
 
-// The generated predicates of the element-type lists test the 25 element
-// types one out-of-line call at a time, which was most of the cost of
-// verifying these operations. The constraints below test the same types in
-// the functions of KordoScatterOps.cpp, under the descriptions that the
-// generated lists would give.
-
 // The buffer of a per-lane access: a 1-D memref of the element types, or a
-// raw address.
-def KordoOps_FlatBufferType : Type<CPred<"isFlatBufferType($_self)">,
+// raw address. The element types are tested at once (see
+// KordoConstraints.td), under the summary the generated list would give.
+def KordoOps_FlatBufferType : Type<
+    Or<[And<[CPred<"::llvm::isa<::mlir::MemRefType>($_self)">,
+             CPred<"::llvm::cast<::mlir::MemRefType>($_self).getRank() == 1">,
+             CPred<Kordo_IsElementType #
+                   "(::llvm::cast<::mlir::MemRefType>($_self).getElementType())">]>,
+        UI64.predicate, UI32.predicate, I64.predicate, I32.predicate]>,
     AnyTypeOf<[MemRefRankOf<Kordo_ElementTypes, [1]>, UI64, UI32, I64,
                I32]>.summary>;
-
-// The value of a load or store: a vector or a single element.
-def KordoOps_ValueOrScalarType : Type<CPred<"isValueOrScalarType($_self)">,
-    Kordo_ValueOrScalarType.summary>;
-
-// The value of an atomic: a vector.
-def KordoOps_ValueType : Type<CPred<"isValueType($_self)">,
-    Kordo_ValueType.summary, "::mlir::VectorType">;
 
 // One offset per lane, or the one offset of the per-lane form.
 def KordoOps_OffsetsType : AnyTypeOf<[FixedVectorOfNonZeroRankOf<[Index]>,
@@ -87,7 +79,7 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
                        OptionalAttr<Kordo_CacheHintAttr>:$l2_hint,
                        OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
-  let results = (outs KordoOps_ValueOrScalarType:$value);
+  let results = (outs Kordo_ValueOrScalarType:$value);
 
   let builders = [
     OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
@@ -125,7 +117,7 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
           vector<16xindex>, vector<16xi1>
   }];
 
-  let arguments = (ins KordoOps_ValueOrScalarType:$value,
+  let arguments = (ins Kordo_ValueOrScalarType:$value,
                        KordoOps_FlatBufferType:$dest,
                        KordoOps_OffsetsType:$offsets,
                        KordoOps_MaskType:$mask,
@@ -214,9 +206,9 @@ def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
   let arguments = (ins AtomicRMWKindAttr:$kind,
                        Kordo_TensorDesc:$tensorDesc,
                        FixedVectorOfNonZeroRankOf<[I1]>:$mask,
-                       KordoOps_ValueType:$value,
+                       Kordo_ValueType:$value,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
-  let results = (outs KordoOps_ValueType:$result);
+  let results = (outs Kordo_ValueType:$result);
 
   let extraClassDefinition = Kordo_LayoutAnchorDef;
 

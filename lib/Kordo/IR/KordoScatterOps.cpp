@@ -9,7 +9,6 @@
 #include "mlir/Dialect/Vector/IR/VectorOps.h"
 #include "mlir/IR/Builders.h"
 #include "llvm/Support/ErrorHandling.h"
-#include "llvm/Support/MathExtras.h"
 
 using namespace mlir;
 using namespace mlir::kordo;
@@ -17,52 +16,6 @@ using namespace mlir::kordo;
 //===----------------------------------------------------------------------===//
 // Operand constraints
 //===----------------------------------------------------------------------===//
-
-// The predicates of the constraints of KordoScatterOps.td: the same types as
-// the generated element-type lists, tested at once.
-
-/// One of the 25 element types: integers of 1, 8, 16, 32 or 64 bits of any
-/// signedness, the signless 4-bit integer, and the nine float types.
-static bool isElementType(Type type) {
-  if (auto intTy = dyn_cast<IntegerType>(type)) {
-    switch (intTy.getWidth()) {
-    case 1:
-    case 8:
-    case 16:
-    case 32:
-    case 64:
-      return true;
-    case 4:
-      return intTy.isSignless();
-    default:
-      return false;
-    }
-  }
-  return isa<Float4E2M1FNType, Float8E4M3FNType, Float8E5M2Type,
-             Float8E8M0FNUType, Float16Type, Float32Type, Float64Type,
-             BFloat16Type, FloatTF32Type>(type);
-}
-
-/// A 1-D memref of the element types, or a ui64, ui32, i64 or i32 address.
-static bool isFlatBufferType(Type type) {
-  if (auto memrefTy = dyn_cast<MemRefType>(type))
-    return memrefTy.getRank() == 1 && isElementType(memrefTy.getElementType());
-  auto intTy = dyn_cast<IntegerType>(type);
-  return intTy && !intTy.isSigned() &&
-         (intTy.getWidth() == 32 || intTy.getWidth() == 64);
-}
-
-/// A vector of rank 1 to 8 of the element types, scalable or not.
-static bool isValueType(Type type) {
-  auto vectorTy = dyn_cast<VectorType>(type);
-  return vectorTy && vectorTy.getRank() >= 1 && vectorTy.getRank() <= 8 &&
-         isElementType(vectorTy.getElementType());
-}
-
-/// A value as above, or one element.
-static bool isValueOrScalarType(Type type) {
-  return isa<VectorType>(type) ? isValueType(type) : isElementType(type);
-}
 
 /// The predicates of the atomic: a descriptor, a value and a result, each
 /// already checked for its kind.
@@ -81,16 +34,6 @@ static bool haveSameShape(Type tdesc, Type value, Type result) {
 //===----------------------------------------------------------------------===//
 // Rules shared by load, store and prefetch
 //===----------------------------------------------------------------------===//
-
-/// The number of elements of a vector shape; nothing when the product does
-/// not fit in 64 bits (extents are unbounded).
-static std::optional<int64_t> getNumElements(ArrayRef<int64_t> shape) {
-  int64_t product = 1;
-  for (int64_t extent : shape)
-    if (llvm::MulOverflow(product, extent, product))
-      return std::nullopt;
-  return product;
-}
 
 /// The shape rule of load and store: how value, mask, offsets and chunk size
 /// fit together. `valueTy` is null for a scalar value. Only whether the
@@ -112,7 +55,7 @@ isValidGatherScatterBufferParams(Type offsetsTy, Type maskTy,
 
   // Vector extents are unbounded: a count past 64 bits is reported, not
   // wrapped.
-  std::optional<int64_t> valueCount = getNumElements(valueTy.getShape());
+  std::optional<int64_t> valueCount = getStaticNumElements(valueTy.getShape());
   if (!valueCount)
     return emitError() << "value has more elements than fit in 64 bits";
 
@@ -125,7 +68,7 @@ isValidGatherScatterBufferParams(Type offsetsTy, Type maskTy,
 
   if (!maskVecTy)
     return emitError() << "Expecting a vector type mask.";
-  std::optional<int64_t> maskCount = getNumElements(maskVecTy.getShape());
+  std::optional<int64_t> maskCount = getStaticNumElements(maskVecTy.getShape());
   if (!maskCount)
     return emitError() << "mask has more elements than fit in 64 bits";
 
