@@ -583,10 +583,10 @@ TEST_F(EmittedTest, DelinearizationAndItsFailures) {
   const DistributeLayoutAttr badCounts[] = {
       LayoutAttr::get(&ctx, counts({0, 4}), counts({8, 8}), {}, {}, {}, {}),
       LayoutAttr::get(&ctx, {}, {}, {}, counts({1, -2}), counts({1, 1}), {}),
-      SliceAttr::get(&ctx,
-                     LayoutAttr::get(&ctx, counts({2, 0}), counts({8, 8}), {},
-                                     {}, {}, {}),
-                     builder.getDenseI64ArrayAttr({0})),
+      SliceAttr::get(
+          &ctx,
+          LayoutAttr::get(&ctx, counts({2, 0}), counts({8, 8}), {}, {}, {}, {}),
+          builder.getDenseI64ArrayAttr({0})),
   };
   for (auto [i, layout] : llvm::enumerate(badCounts)) {
     SCOPED_TRACE(testing::Message() << "bad counts, case " << i);

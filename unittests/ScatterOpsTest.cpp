@@ -90,13 +90,6 @@ protected:
     return messages;
   }
 
-  std::string print(Operation *op) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    op->print(os, OpPrintingFlags().assumeVerified().useLocalScope());
-    return text;
-  }
-
   MLIRContext ctx;
   OpBuilder builder;
   Location loc;
@@ -191,7 +184,7 @@ TEST_F(ScatterOpsTest, EffectsAndSpeculatability) {
   EXPECT_FALSE(isSpeculatable(prefetch));
   for (Operation *op : {load.getOperation(), store.getOperation(),
                         prefetch.getOperation(), atomic.getOperation()})
-    EXPECT_TRUE(succeeded(mlir::verify(op))) << print(op);
+    EXPECT_TRUE(succeeded(mlir::verify(op))) << printAssumingVerified(op);
 }
 
 // The buffer, value and atomic constraints accept exactly the 25 element
@@ -485,7 +478,7 @@ TEST_F(ScatterOpsTest, ListBuildersMakeOneOffsetsVector) {
       EXPECT_EQ(constant.value(), pos == 0 ? 4 : 8);
       EXPECT_EQ(constant.getLoc(), at);
     }
-    EXPECT_TRUE(succeeded(mlir::verify(op))) << print(op);
+    EXPECT_TRUE(succeeded(mlir::verify(op))) << printAssumingVerified(op);
   };
 
   auto load = LoadGatherOp::create(builder, loc, v.getType(), m, offsets, k,
@@ -622,7 +615,7 @@ TEST_F(ScatterOpsTest, AtomicWithoutKindPrints) {
   EXPECT_FALSE(atomic.getKindAttr());
   const Messages missing = {"'kordo.atomic_rmw' op requires attribute 'kind'"};
   EXPECT_EQ(diagnosticsOf(ctx, [&] { (void)mlir::verify(atomic); }), missing);
-  std::string text = print(atomic);
+  std::string text = printAssumingVerified(atomic);
   size_t start = text.find("kordo.atomic_rmw \"\" %");
   ASSERT_NE(start, std::string::npos) << text;
 

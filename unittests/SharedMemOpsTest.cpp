@@ -58,18 +58,6 @@ protected:
     return cast<DistributeLayoutAttr>(parseAttribute(text, &ctx));
   }
 
-  /// The messages that verifying `op` reports, in order.
-  std::vector<std::string> verifyMessages(Operation *op) {
-    return diagnosticsOf(ctx, [&] { (void)mlir::verify(op); });
-  }
-
-  std::string print(Operation *op) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    op->print(os, OpPrintingFlags().assumeVerified().useLocalScope());
-    return text;
-  }
-
   MLIRContext ctx;
   OpBuilder builder;
   Location loc;
@@ -252,11 +240,12 @@ TEST_F(SharedMemOpsTest, CreateMemDescBuildersAndProperties) {
   // The attribute stays discardable: there is no property.
   EXPECT_TRUE(generic->getDiscardableAttr("tag"));
   EXPECT_FALSE(generic->getPropertiesAsAttribute());
-  EXPECT_NE(print(generic).find("kordo.create_mem_desc %arg2  {tag}: "
-                                "memref<16x32xf16, 3> -> "
-                                "!kordo.mem_desc<16x32xf16>"),
-            std::string::npos)
-      << print(generic);
+  EXPECT_NE(
+      printAssumingVerified(generic).find("kordo.create_mem_desc %arg2  {tag}: "
+                                          "memref<16x32xf16, 3> -> "
+                                          "!kordo.mem_desc<16x32xf16>"),
+      std::string::npos)
+      << printAssumingVerified(generic);
 
   // The class accepts any dictionary and ignores it; the registered hook
   // refuses every attribute (with the framework's words).
@@ -589,7 +578,8 @@ TEST_F(SharedMemOpsTest, OffsetsThatDisagreeWithOperands) {
     std::vector<std::string> messages = verifyMessages(c.op);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.message);
-    EXPECT_NE(print(c.op).find(c.printed), std::string::npos) << print(c.op);
+    EXPECT_NE(printAssumingVerified(c.op).find(c.printed), std::string::npos)
+        << printAssumingVerified(c.op);
   }
   EXPECT_EQ(load.getMixedOffsets().size(), 2u);
   EXPECT_EQ(store.getMixedOffsets().size(), 3u);

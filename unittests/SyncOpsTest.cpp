@@ -35,17 +35,6 @@ protected:
     builder.setInsertionPointToStart(body);
   }
 
-  std::vector<std::string> verifyMessages(Operation *op) {
-    return diagnosticsOf(ctx, [&] { (void)mlir::verify(op); });
-  }
-
-  std::string print(Operation *op) {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    op->print(os, OpPrintingFlags().assumeVerified().useLocalScope());
-    return text;
-  }
-
   MLIRContext ctx;
   OpBuilder builder;
   Location loc;
@@ -100,7 +89,7 @@ TEST_F(SyncOpsTest, AllocNbarrier) {
   EXPECT_EQ(allOnes.getNbarrierNum(), UINT64_MAX);
   allOnes.setNbarrierNum(3);
   EXPECT_EQ(allOnes.getNbarrierNumAttr(), builder.getI64IntegerAttr(3));
-  EXPECT_EQ(print(allOnes), "kordo.alloc_nbarrier 3");
+  EXPECT_EQ(printAssumingVerified(allOnes), "kordo.alloc_nbarrier 3");
 
   // A value of another kind clears the property.
   allOnes->setInherentAttr(allOnes.getNbarrierNumAttrName(),
@@ -110,7 +99,8 @@ TEST_F(SyncOpsTest, AllocNbarrier) {
             std::vector<std::string>{
                 "'kordo.alloc_nbarrier' op requires attribute 'nbarrier_num'"});
   // Printed anyway, it shows the missing number instead of failing.
-  EXPECT_EQ(print(allOnes), "kordo.alloc_nbarrier <<NULL ATTRIBUTE>>");
+  EXPECT_EQ(printAssumingVerified(allOnes),
+            "kordo.alloc_nbarrier <<NULL ATTRIBUTE>>");
 
   // The adaptor checks presence, then the integer type.
   auto wide = AllocNbarrierOp::create(builder, loc, TypeRange{},
@@ -217,12 +207,13 @@ TEST_F(SyncOpsTest, Fence) {
   auto byAttr = FenceOp::create(implicit, slm, gpu);
   EXPECT_TRUE(succeeded(mlir::verify(byValue)));
   EXPECT_TRUE(byValue.getProperties() == byAttr.getProperties());
-  EXPECT_EQ(print(byValue), "kordo.fence memory_kind = slm, fence_scope = gpu");
-  EXPECT_EQ(print(byAttr), print(byValue));
+  EXPECT_EQ(printAssumingVerified(byValue),
+            "kordo.fence memory_kind = slm, fence_scope = gpu");
+  EXPECT_EQ(printAssumingVerified(byAttr), printAssumingVerified(byValue));
   EXPECT_EQ(byValue.getMemoryKind(), MemorySpace::SLM);
   byValue.setMemoryKind(MemorySpace::Global);
   byValue.setFenceScope(FenceScope::Workgroup);
-  EXPECT_EQ(print(byValue),
+  EXPECT_EQ(printAssumingVerified(byValue),
             "kordo.fence memory_kind = global, fence_scope = workgroup");
 
   // Presence is tested scope first, by the verifier and the adaptor; an
@@ -241,9 +232,10 @@ TEST_F(SyncOpsTest, Fence) {
     EXPECT_TRUE(failed(FenceOp::Adaptor(scopeOnly).verify(loc)));
   });
   EXPECT_EQ(messages, (std::vector<std::string>{scope, kind}));
-  EXPECT_EQ(print(none), "kordo.fence memory_kind = <<NULL ATTRIBUTE>>, "
-                         "fence_scope = <<NULL ATTRIBUTE>>");
-  EXPECT_EQ(print(kindOnly),
+  EXPECT_EQ(printAssumingVerified(none),
+            "kordo.fence memory_kind = <<NULL ATTRIBUTE>>, "
+            "fence_scope = <<NULL ATTRIBUTE>>");
+  EXPECT_EQ(printAssumingVerified(kindOnly),
             "kordo.fence memory_kind = slm, fence_scope = <<NULL ATTRIBUTE>>");
 
   // The two descriptions, as the attribute dictionary's check prints them.

@@ -6,6 +6,9 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/Location.h"
 #include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/Operation.h"
+#include "mlir/IR/Verifier.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <deque>
 #include <string>
@@ -36,6 +39,19 @@ std::vector<std::string> diagnosticsOf(mlir::MLIRContext &ctx, Fn &&fn) {
   DiagnosticCapture capture(ctx);
   fn();
   return std::move(capture.messages);
+}
+
+/// The diagnostics that verifying `op` reports, in order.
+inline std::vector<std::string> verifyMessages(mlir::Operation *op) {
+  return diagnosticsOf(*op->getContext(), [&] { (void)mlir::verify(op); });
+}
+
+/// The custom form of `op` alone, printed whether or not it verifies.
+inline std::string printAssumingVerified(mlir::Operation *op) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  op->print(os, mlir::OpPrintingFlags().assumeVerified().useLocalScope());
+  return text;
 }
 
 /// Serves a fixed sequence of attributes to property readers, as a bytecode

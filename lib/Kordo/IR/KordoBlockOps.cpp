@@ -104,42 +104,31 @@ void CreateNdDescOp::build(OpBuilder &builder, OperationState &state,
                            Type tdesc, Value source,
                            ArrayRef<OpFoldResult> shape,
                            ArrayRef<OpFoldResult> strides) {
-  SmallVector<int64_t> staticShape, staticStrides;
-  SmallVector<Value> dynamicShape, dynamicStrides;
-  dispatchIndexOpFoldResults(shape, dynamicShape, staticShape);
-  dispatchIndexOpFoldResults(strides, dynamicStrides, staticStrides);
-  DenseI64ArrayAttr constShape = builder.getDenseI64ArrayAttr(staticShape);
-  DenseI64ArrayAttr constStrides = builder.getDenseI64ArrayAttr(staticStrides);
+  SplitIndexList sizes = splitMixedValues(builder, shape);
+  SplitIndexList strideList = splitMixedValues(builder, strides);
+  DenseI64ArrayAttr constShape = sizes.constant;
+  DenseI64ArrayAttr constStrides = strideList.constant;
 
   // The lists are left out when they only restate the memref.
   if (auto memref = dyn_cast<MemRefType>(source.getType())) {
     SmallVector<int64_t> memrefStrides;
     int64_t offset;
-    if (dynamicShape.empty() && dynamicStrides.empty() &&
+    if (sizes.dynamic.empty() && strideList.dynamic.empty() &&
         succeeded(memref.getStridesAndOffset(memrefStrides, offset)) &&
-        ArrayRef<int64_t>(staticShape) == memref.getShape() &&
-        staticStrides == memrefStrides) {
+        constShape.asArrayRef() == memref.getShape() &&
+        constStrides.asArrayRef() == ArrayRef<int64_t>(memrefStrides)) {
       constShape = {};
       constStrides = {};
     }
   }
-  build(builder, state, tdesc, source, dynamicShape, dynamicStrides, constShape,
-        constStrides);
+  build(builder, state, tdesc, source, sizes.dynamic, strideList.dynamic,
+        constShape, constStrides);
 }
 
 LogicalResult CreateNdDescOp::convertFromAttribute(
     std::array<int32_t, 3> &storage, Attribute attr,
     function_ref<InFlightDiagnostic()> emitError) {
-  auto leadIn = [&]() -> InFlightDiagnostic {
-    // Without a callback the failure is reported by the caller alone.
-    if (!emitError)
-      return InFlightDiagnostic();
-    InFlightDiagnostic diag = emitError();
-    diag << "for `operandSegmentSizes`: ";
-    return diag;
-  };
-  return mlir::convertFromAttribute(MutableArrayRef<int32_t>(storage), attr,
-                                    leadIn);
+  return convertSegmentSizes(storage, attr, emitError);
 }
 
 /// The static sizes: the list, else the memref's shape, else none.
@@ -397,12 +386,9 @@ void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
                      UnitAttr packed, DenseI64ArrayAttr transpose,
                      CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
                      CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
-  SmallVector<Value> dynamicOffsets;
-  SmallVector<int64_t> staticOffsets;
-  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
-  build(builder, state, value, tdesc, dynamicOffsets,
-        builder.getDenseI64ArrayAttr(staticOffsets), packed, transpose, l1Hint,
-        l2Hint, l3Hint, layout);
+  SplitIndexList split = splitMixedValues(builder, offsets);
+  build(builder, state, value, tdesc, split.dynamic, split.constant, packed,
+        transpose, l1Hint, l2Hint, l3Hint, layout);
 }
 
 void LoadNdOp::build(OpBuilder &builder, OperationState &state, Type value,
@@ -506,12 +492,9 @@ void StoreNdOp::build(OpBuilder &builder, OperationState &state, Value value,
                       Value tdesc, ArrayRef<OpFoldResult> offsets,
                       CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
                       CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
-  SmallVector<Value> dynamicOffsets;
-  SmallVector<int64_t> staticOffsets;
-  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
-  build(builder, state, value, tdesc, dynamicOffsets,
-        builder.getDenseI64ArrayAttr(staticOffsets), l1Hint, l2Hint, l3Hint,
-        layout);
+  SplitIndexList split = splitMixedValues(builder, offsets);
+  build(builder, state, value, tdesc, split.dynamic, split.constant, l1Hint,
+        l2Hint, l3Hint, layout);
 }
 
 LogicalResult StoreNdOp::verify() {
@@ -552,12 +535,9 @@ void PrefetchNdOp::build(OpBuilder &builder, OperationState &state, Value tdesc,
                          ArrayRef<OpFoldResult> offsets, CachePolicyAttr l1Hint,
                          CachePolicyAttr l2Hint, CachePolicyAttr l3Hint,
                          DistributeLayoutAttr layout) {
-  SmallVector<Value> dynamicOffsets;
-  SmallVector<int64_t> staticOffsets;
-  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
-  build(builder, state, tdesc, dynamicOffsets,
-        builder.getDenseI64ArrayAttr(staticOffsets), l1Hint, l2Hint, l3Hint,
-        layout);
+  SplitIndexList split = splitMixedValues(builder, offsets);
+  build(builder, state, tdesc, split.dynamic, split.constant, l1Hint, l2Hint,
+        l3Hint, layout);
 }
 
 LogicalResult PrefetchNdOp::verify() {

@@ -129,16 +129,7 @@ LogicalResult DpasOp::verify() { return verifyDpasOperands(*this); }
 LogicalResult
 DpasMxOp::convertFromAttribute(std::array<int32_t, 5> &storage, Attribute attr,
                                function_ref<InFlightDiagnostic()> emitError) {
-  auto leadIn = [&]() -> InFlightDiagnostic {
-    // Without a callback the failure is reported by the caller alone.
-    if (!emitError)
-      return InFlightDiagnostic();
-    InFlightDiagnostic diag = emitError();
-    diag << "for `operandSegmentSizes`: ";
-    return diag;
-  };
-  return mlir::convertFromAttribute(MutableArrayRef<int32_t>(storage), attr,
-                                    leadIn);
+  return convertSegmentSizes(storage, attr, emitError);
 }
 
 /// A vector scale of rank 2 or more, the form whose dimensions are checked;

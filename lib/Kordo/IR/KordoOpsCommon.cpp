@@ -3,6 +3,7 @@
 
 #include "mlir/Dialect/Utils/StaticValueUtils.h"
 #include "mlir/IR/Builders.h"
+#include "mlir/IR/ODSSupport.h"
 #include "mlir/Interfaces/ViewLikeInterface.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -106,6 +107,28 @@ LogicalResult verifyHints(Operation *op, CachePolicyAttr l1, CachePolicyAttr l2,
   if (l3 && !isValid(l3))
     return op->emitOpError("invalid l3_hint: ") << l3;
   return success();
+}
+
+SplitIndexList splitMixedValues(Builder &builder,
+                                ArrayRef<OpFoldResult> mixed) {
+  SplitIndexList split;
+  SmallVector<int64_t> constant;
+  dispatchIndexOpFoldResults(mixed, split.dynamic, constant);
+  split.constant = builder.getDenseI64ArrayAttr(constant);
+  return split;
+}
+
+LogicalResult
+convertSegmentSizes(MutableArrayRef<int32_t> storage, Attribute attr,
+                    function_ref<InFlightDiagnostic()> emitError) {
+  auto leadIn = [&]() -> InFlightDiagnostic {
+    if (!emitError)
+      return InFlightDiagnostic();
+    InFlightDiagnostic diag = emitError();
+    diag << "for `operandSegmentSizes`: ";
+    return diag;
+  };
+  return mlir::convertFromAttribute(storage, attr, leadIn);
 }
 
 ParseResult

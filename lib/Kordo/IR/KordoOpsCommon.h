@@ -60,6 +60,22 @@ LogicalResult verifyDynamicEntries(Operation *op, ArrayRef<int64_t> list,
                                    const Twine &entries, StringRef groupName,
                                    size_t numOperands);
 
+/// Mixed offsets, sizes or strides split as the operations keep them: the
+/// operands, and the static list with the dynamic marker for each operand.
+struct SplitIndexList {
+  SmallVector<Value> dynamic;
+  DenseI64ArrayAttr constant;
+};
+SplitIndexList splitMixedValues(Builder &builder, ArrayRef<OpFoldResult> mixed);
+
+/// Converts the operand counts of a property dictionary into `storage`, with
+/// the property's name in front of the framework's messages. Without a
+/// callback the failure is the caller's to report (the generic builder stops
+/// with its own message).
+LogicalResult convertSegmentSizes(MutableArrayRef<int32_t> storage,
+                                  Attribute attr,
+                                  function_ref<InFlightDiagnostic()> emitError);
+
 /// Custom directive `custom<OffsetList>($offsets, $const_offsets)`:
 /// `[0, %i]`, integers are static offsets, SSA values dynamic ones.
 ParseResult

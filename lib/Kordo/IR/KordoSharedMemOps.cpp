@@ -212,11 +212,9 @@ void LoadMatrixOp::build(OpBuilder &builder, OperationState &state, Type res,
                          TypedValue<MemDescType> memDesc,
                          ArrayRef<OpFoldResult> offsets,
                          DistributeLayoutAttr layout) {
-  SmallVector<Value> dynamicOffsets;
-  SmallVector<int64_t> staticOffsets;
-  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
-  build(builder, state, res, memDesc, dynamicOffsets,
-        builder.getDenseI64ArrayAttr(staticOffsets), UnitAttr(), layout);
+  SplitIndexList split = splitMixedValues(builder, offsets);
+  build(builder, state, res, memDesc, split.dynamic, split.constant, UnitAttr(),
+        layout);
 }
 
 void LoadMatrixOp::build(OpBuilder &builder, OperationState &state, Type res,
@@ -249,11 +247,9 @@ void StoreMatrixOp::build(OpBuilder &builder, OperationState &state, Value data,
                           TypedValue<MemDescType> memDesc,
                           ArrayRef<OpFoldResult> offsets,
                           DistributeLayoutAttr layout) {
-  SmallVector<Value> dynamicOffsets;
-  SmallVector<int64_t> staticOffsets;
-  dispatchIndexOpFoldResults(offsets, dynamicOffsets, staticOffsets);
-  build(builder, state, data, memDesc, dynamicOffsets,
-        builder.getDenseI64ArrayAttr(staticOffsets), UnitAttr(), layout);
+  SplitIndexList split = splitMixedValues(builder, offsets);
+  build(builder, state, data, memDesc, split.dynamic, split.constant,
+        UnitAttr(), layout);
 }
 
 void StoreMatrixOp::build(OpBuilder &builder, OperationState &state, Value data,
