@@ -1,5 +1,4 @@
-//===- MatrixOpsTest.cpp - dpas, dpas_mx, convert_layout, truncf -*- C++
-//-*-===//
+//===- MatrixOpsTest.cpp - dpas, dpas_mx, convert_layout, truncf -*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
 #include "TestSupport.h"
 

@@ -528,6 +528,23 @@ TEST_F(ScatterOpsDeathTest, ListBuildersStopOnNoOffsets) {
                    IntegerAttr(), CachePolicyAttr(), CachePolicyAttr(),
                    CachePolicyAttr(), DistributeLayoutAttr()),
                "kordo.store: the list of offsets is empty");
+
+  // Without the vector dialect the offsets vector cannot be built.
+  MLIRContext bare;
+  bare.loadDialect<KordoDialect>();
+  OpBuilder b(&bare);
+  Location l = UnknownLoc::get(&bare);
+  OwningOpRef<ModuleOp> mod = ModuleOp::create(l);
+  Block *blk = mod->getBody();
+  b.setInsertionPointToStart(blk);
+  Value bm = blk->addArgument(MemRefType::get({256}, b.getF32Type()), l);
+  Value bk = blk->addArgument(VectorType::get({2}, b.getI1Type()), l);
+  SmallVector<OpFoldResult> two = {b.getIndexAttr(1), b.getIndexAttr(2)};
+  EXPECT_DEATH(LoadGatherOp::create(b, l, VectorType::get({2}, b.getF32Type()),
+                                    bm, two, bk, IntegerAttr(),
+                                    CachePolicyAttr(), CachePolicyAttr(),
+                                    CachePolicyAttr()),
+               "kordo.load: the list builders need the vector dialect loaded");
 }
 
 TEST_F(ScatterOpsTest, TypedBuildersAndAccessors) {

@@ -180,7 +180,7 @@ def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
 
   let assemblyFormat = [{
     $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
-    attr-dict `:` custom<DescriptorType>(type($TensorDesc)) `->` type($value)
+    attr-dict `:` custom<AnyType>(type($TensorDesc)) `->` type($value)
   }];
   let hasVerifier = 1;
 }
@@ -219,7 +219,7 @@ def Kordo_StoreNdOp : Kordo_DescAccessOp<"store_nd", [
   let assemblyFormat = [{
     $value `,` $TensorDesc `` custom<OffsetList>($offsets, $const_offsets)
     prop-dict attr-dict `:` type($value) `,`
-    custom<DescriptorType>(type($TensorDesc))
+    custom<AnyType>(type($TensorDesc))
   }];
   let hasVerifier = 1;
 }
@@ -254,7 +254,7 @@ def Kordo_PrefetchNdOp : Kordo_DescAccessOp<"prefetch_nd"> {
 
   let assemblyFormat = [{
     $TensorDesc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
-    attr-dict `:` custom<DescriptorType>(type($TensorDesc))
+    attr-dict `:` custom<AnyType>(type($TensorDesc))
   }];
   let hasVerifier = 1;
 }

@@ -136,22 +136,9 @@ def Kordo_ConvertLayoutOp : Kordo_Op<"convert_layout", [
                        Kordo_DistributeLayoutAttr:$target_layout);
   let results = (outs Kordo_ConvertibleType:$result);
 
-  let extraClassDeclaration = [{
-    /// Prints the property dictionary as the framework does, without
-    /// building the dictionary attribute first.
-    static void printProperties(::mlir::MLIRContext *ctx,
-                                ::mlir::OpAsmPrinter &p,
-                                const Properties &prop,
-                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
-  }];
-  let extraClassDefinition = Kordo_AnchorDef<"target_layout">.body # [{
-    void $cppClass::printProperties(
-        ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
-        const Properties &prop,
-        ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
-      printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
-    }
-  }];
+  let extraClassDeclaration = Kordo_PropertiesPrinterDecl;
+  let extraClassDefinition = !strconcat(Kordo_AnchorDef<"target_layout">.body,
+                                        Kordo_PropertiesPrinterDef);
 
   let assemblyFormat = [{
     $source prop-dict attr-dict `:` type($source) ``

@@ -15,21 +15,45 @@ include "mlir/Interfaces/SideEffectInterfaces.td"
 include "mlir/Interfaces/ViewLikeInterface.td"
 include "mlir/IR/BuiltinAttributes.td"
 
-// The lenient property dictionary `<{...}>`: read as a dictionary handed to
-// an operation state is (keys that name no property are dropped), and printed
-// without building the dictionary attribute. The framework's strict
-// `prop-dict` parser is hidden by these members. The definitions call the
-// helpers of lib/Kordo/IR/KordoOpsCommon.h.
-defvar Kordo_LenientPropertiesDecl = [{
-    /// Reads the property dictionary leniently; hides the framework's strict
-    /// `prop-dict` parser from the generated parser.
-    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
-                                               ::mlir::OperationState &result);
-    /// Prints it without building a dictionary attribute.
+// The property dictionary `<{...}>` printed as the framework prints it, but
+// without building the dictionary attribute first (it is on the printing
+// path of every operation). The definition calls printPropertyEntries of
+// lib/Kordo/IR/KordoOpsCommon.h.
+defvar Kordo_PropertiesPrinterDecl = [{
+    /// Prints the property dictionary without building it as an attribute.
     static void printProperties(::mlir::MLIRContext *ctx,
                                 ::mlir::OpAsmPrinter &p,
                                 const Properties &prop,
                                 ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
+}];
+
+defvar Kordo_PropertiesPrinterDef = [{
+    void $cppClass::printProperties(
+        ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
+        const Properties &prop,
+        ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
+      printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
+    }
+}];
+
+// The lenient property dictionary: read as a dictionary handed to an
+// operation state is (keys that name no property are dropped), where the
+// framework's strict `prop-dict` parser rejects them; these members hide it.
+defvar Kordo_LenientPropertiesDecl = !strconcat([{
+    /// Reads the property dictionary leniently.
+    static ::mlir::ParseResult parseProperties(::mlir::OpAsmParser &parser,
+                                               ::mlir::OperationState &result);
+}], Kordo_PropertiesPrinterDecl);
+
+// The reading of an operation whose parser sets no property itself: the
+// dictionary is checked where it stands, so that a wrong entry is reported
+// there, and kept for the framework to apply when it creates the operation,
+// after the attribute dictionary, as it does for the generic form.
+defvar Kordo_LenientParserDef = [{
+    ::mlir::ParseResult $cppClass::parseProperties(
+        ::mlir::OpAsmParser &parser, ::mlir::OperationState &result) {
+      return parseCheckedPropertiesAttr<$cppClass>(parser, result);
+    }
 }];
 
 // The anchor layout of an operation that keeps it in the property `member`.

@@ -37,20 +37,8 @@ class Kordo_PerLaneOp<string mnemonic, list<Trait> traits = []>
                traits # [DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
   let extraClassDeclaration = Kordo_LenientPropertiesDecl;
 
-  let extraClassDefinition = Kordo_LayoutAnchorDef # [{
-    ::mlir::ParseResult $cppClass::parseProperties(
-        ::mlir::OpAsmParser &parser, ::mlir::OperationState &result) {
-      return parseLenientProperties<$cppClass>(
-          parser, result.getOrAddProperties<Properties>());
-    }
-
-    void $cppClass::printProperties(
-        ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
-        const Properties &prop,
-        ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
-      printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
-    }
-  }];
+  let extraClassDefinition = !strconcat(
+      Kordo_LayoutAnchorDef, Kordo_LenientParserDef, Kordo_PropertiesPrinterDef);
 
   let hasVerifier = 1;
 }

@@ -60,21 +60,14 @@ def Kordo_CreateMemDescOp : Kordo_Op<"create_mem_desc", [Pure,
 class Kordo_MatrixAccessOp<string mnemonic, list<Trait> traits = []>
     : Kordo_Op<mnemonic,
                traits # [DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
-  let extraClassDeclaration = [{
+  let extraClassDeclaration = !strconcat([{
     ::mlir::kordo::MemDescType getMemDescType() {
       return getMemDesc().getType();
     }
     /// The offsets, each a constant index attribute or an operand. An entry
     /// without an operand to pair with stays a constant.
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
-
-    /// Prints the property dictionary as the framework does, without
-    /// building it as an attribute first (hides the framework's printer).
-    static void printProperties(::mlir::MLIRContext *ctx,
-                                ::mlir::OpAsmPrinter &p,
-                                const Properties &prop,
-                                ::mlir::ArrayRef<::llvm::StringRef> elidedProps);
-  }];
+  }], Kordo_PropertiesPrinterDecl);
 
   let extraClassDefinition = Kordo_LayoutAnchorDef # [{
     ::llvm::SmallVector<::mlir::OpFoldResult> $cppClass::getMixedOffsets() {

@@ -65,28 +65,6 @@ verifyPerLaneShare(Operation *op, TensorDescType tdescTy,
          << " is not a valid distribution for tensor descriptor " << tdescTy;
 }
 
-static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
-                                  ArrayRef<int64_t> shape) {
-  if (layout && !layout.isDistributable(SmallVector<int64_t, 6>(shape)))
-    return op->emitOpError(
-        "TensorDesc shape is not distributable with the layout");
-  return success();
-}
-
-//===----------------------------------------------------------------------===//
-// Custom directives of the descriptor accesses
-//===----------------------------------------------------------------------===//
-
-/// The descriptor type is read as any type, so that a wrong one is reported
-/// by the verifier with the operand's constraint.
-static ParseResult parseDescriptorType(OpAsmParser &parser, Type &type) {
-  return parser.parseType(type);
-}
-
-static void printDescriptorType(OpAsmPrinter &p, Operation *, Type type) {
-  p << type;
-}
-
 // The accesses' members that use the common helpers are defined once, for all
 // three, by `Kordo_DescAccessOp` in KordoBlockOps.td.
 
@@ -481,7 +459,8 @@ LogicalResult LoadNdOp::verify() {
     return emitOpError(
         "Mismatched ranks between offsets and tensor descriptor");
 
-  return verifyLayout(*this, getLayoutAttr(), tdescShape);
+  return verifyLayoutDistributable(*this, getLayoutAttr(), tdescShape,
+                                   "TensorDesc");
 }
 
 //===----------------------------------------------------------------------===//
@@ -524,7 +503,8 @@ LogicalResult StoreNdOp::verify() {
     return emitOpError(
         "Mismatched ranks between offsets and tensor descriptor");
 
-  return verifyLayout(*this, getLayoutAttr(), tdescShape);
+  return verifyLayoutDistributable(*this, getLayoutAttr(), tdescShape,
+                                   "TensorDesc");
 }
 
 //===----------------------------------------------------------------------===//
@@ -549,7 +529,8 @@ LogicalResult PrefetchNdOp::verify() {
     return emitOpError(
         "Mismatched ranks between offsets and tensor descriptor");
 
-  return verifyLayout(*this, getLayoutAttr(), tdescShape);
+  return verifyLayoutDistributable(*this, getLayoutAttr(), tdescShape,
+                                   "TensorDesc");
 }
 
 #define GET_OP_CLASSES

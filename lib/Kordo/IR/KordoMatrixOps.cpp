@@ -16,18 +16,6 @@ using namespace mlir::kordo;
 // Checks shared by dpas and dpas_mx
 //===----------------------------------------------------------------------===//
 
-/// A set layout must divide `shape` evenly; `name` starts the message.
-static LogicalResult
-verifyLayoutDistributable(Operation *op,
-                          std::optional<DistributeLayoutAttr> layout,
-                          ArrayRef<int64_t> shape, StringRef name) {
-  if (!layout || !*layout ||
-      layout->isDistributable(SmallVector<int64_t, 6>(shape)))
-    return success();
-  return op->emitOpError() << name
-                           << " shape is not distributable with the layout";
-}
-
 static LogicalResult verifyDpasAccumulator(Operation *op, Type accType,
                                            Type resultType) {
   if (accType == resultType)

@@ -145,4 +145,21 @@ void printOffsetList(OpAsmPrinter &p, Operation *op, OperandRange offsets,
                               : ArrayRef<int64_t>());
 }
 
+ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
+  return parser.parseType(type);
+}
+
+void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
+
+LogicalResult
+verifyLayoutDistributable(Operation *op,
+                          std::optional<DistributeLayoutAttr> layout,
+                          ArrayRef<int64_t> shape, StringRef name) {
+  if (!layout || !*layout ||
+      layout->isDistributable(SmallVector<int64_t, 6>(shape)))
+    return success();
+  return op->emitOpError() << name
+                           << " shape is not distributable with the layout";
+}
+
 } // namespace mlir::kordo

@@ -136,6 +136,28 @@ ParseResult parseLenientProperties(OpAsmParser &parser,
                                      [&]() { return parser.emitError(loc); });
 }
 
+/// Reads an optional `<attr>` property dictionary of an operation whose
+/// parser sets no property itself: converted leniently into a scratch record
+/// only to report a wrong entry at its place, then kept as the state's
+/// properties attribute, which the framework converts when it creates the
+/// operation, after the attribute dictionary (as for the generic form).
+template <typename OpTy>
+ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
+                                       OperationState &result) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (failed(parser.parseOptionalLess()))
+    return success();
+  Attribute dict;
+  if (parser.parseAttribute(dict) || parser.parseGreater())
+    return failure();
+  typename OpTy::Properties scratch;
+  if (failed(OpTy::setPropertiesFromAttr(
+          scratch, dict, [&]() { return parser.emitError(loc); })))
+    return failure();
+  result.propertiesAttr = dict;
+  return success();
+}
+
 /// Prints the properties as the framework's generic printing of them does,
 /// "<{" and the entries not elided, in name order, "}>", or nothing when no
 /// such entry is set. The framework builds the dictionary attribute first,
@@ -179,6 +201,24 @@ inline std::optional<int64_t> checkedProduct(int64_t a, int64_t b) {
     return std::nullopt;
   return product;
 }
+
+//===----------------------------------------------------------------------===//
+// Checks and directives of several families
+//===----------------------------------------------------------------------===//
+
+/// Custom directive `custom<AnyType>(type($value))`: the type is read as any
+/// type, so that the verifier reports a wrong one with the value's
+/// constraint.
+ParseResult parseAnyType(OpAsmParser &parser, Type &type);
+void printAnyType(OpAsmPrinter &p, Operation *op, Type type);
+
+/// A set layout must divide `shape` evenly; otherwise `name` followed by
+/// " shape is not distributable with the layout" is reported through the
+/// operation's error emitter. An empty or null layout is no layout.
+LogicalResult
+verifyLayoutDistributable(Operation *op,
+                          std::optional<DistributeLayoutAttr> layout,
+                          ArrayRef<int64_t> shape, StringRef name);
 
 } // namespace mlir::kordo
 

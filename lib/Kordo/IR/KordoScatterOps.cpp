@@ -110,10 +110,12 @@ static LogicalResult verifyGatherScatter(Operation *op, Type valueTy,
           "Value should have the same element type as MemRef.");
 
   // The shape of `getShapeOf`, read from the vector directly.
-  if (layout && !layout.isDistributable(
-                    vectorTy ? SmallVector<int64_t, 6>(vectorTy.getShape())
-                             : SmallVector<int64_t, 6>{1}))
-    return op->emitOpError("Value shape is not distributable with the layout");
+  int64_t scalarShape[] = {1};
+  if (failed(verifyLayoutDistributable(
+          op, layout,
+          vectorTy ? vectorTy.getShape() : ArrayRef<int64_t>(scalarShape),
+          "Value")))
+    return failure();
 
   return isValidGatherScatterBufferParams(offsets.getType(), mask.getType(),
                                           vectorTy, chunkSize,
@@ -130,6 +132,13 @@ static Value buildOffsetsVector(OpBuilder &builder, Location loc,
   if (offsets.empty())
     llvm::report_fatal_error(llvm::Twine(opName) +
                              ": the list of offsets is empty");
+  // The vector is built with the vector dialect, which kordo does not load:
+  // an unregistered from_elements would be no operation of its class.
+  if (!RegisteredOperationName::lookup(TypeID::get<vector::FromElementsOp>(),
+                                       builder.getContext()))
+    llvm::report_fatal_error(llvm::Twine(opName) +
+                             ": the list builders need the vector dialect "
+                             "loaded");
   auto type = VectorType::get({static_cast<int64_t>(offsets.size())},
                               builder.getIndexType());
   SmallVector<Value> values =
@@ -224,10 +233,10 @@ LogicalResult PrefetchOp::verify() {
   // A single offset is one lane's: there is nothing to distribute.
   DistributeLayoutAttr layout = getLayoutAttr();
   Type offsetsTy = getOffsets().getType();
-  if (layout && isa<VectorType>(offsetsTy) &&
-      !layout.isDistributable(getShapeOf(offsetsTy)))
-    return emitOpError("offset shape is not distributable with the layout");
-  return success();
+  if (!isa<VectorType>(offsetsTy))
+    return success();
+  return verifyLayoutDistributable(*this, layout, getShapeOf(offsetsTy),
+                                   "offset");
 }
 
 //===----------------------------------------------------------------------===//
@@ -288,14 +297,6 @@ static void printAtomicKind(OpAsmPrinter &p, Operation *,
   else
     p << "\"\"";
 }
-
-/// The descriptor type of an atomic is read as any type, so that a wrong one
-/// is reported by the verifier with the operand's constraint.
-static ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
-  return parser.parseType(type);
-}
-
-static void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
 
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoScatterOps.cpp.inc"

@@ -15,18 +15,6 @@ using namespace mlir::kordo;
 using mlir::kordo::detail::getInt64Value;
 
 //===----------------------------------------------------------------------===//
-// Custom directives
-//===----------------------------------------------------------------------===//
-
-/// A type read as any type, so that the verifier reports a wrong one with
-/// the value's constraint.
-static ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
-  return parser.parseType(type);
-}
-
-static void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
-
-//===----------------------------------------------------------------------===//
 // CreateMemDescOp
 //===----------------------------------------------------------------------===//
 

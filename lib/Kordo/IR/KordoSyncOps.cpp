@@ -10,18 +10,6 @@ using namespace mlir;
 using namespace mlir::kordo;
 
 //===----------------------------------------------------------------------===//
-// Custom directives
-//===----------------------------------------------------------------------===//
-
-/// A type read as any type, so that the verifier reports a wrong one with
-/// the value's constraint.
-static ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
-  return parser.parseType(type);
-}
-
-static void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
-
-//===----------------------------------------------------------------------===//
 // Properties written as bare values
 //===----------------------------------------------------------------------===//
 

@@ -84,5 +84,11 @@ func.func @properties(%m: memref<256xf32>, %o: vector<16xindex>, %k: vector<16xi
   // Chunk sizes below 2 are read like 1.
   // CHECK: kordo.load %{{.*}}[%{{.*}}], %{{.*}} <{chunk_size = 0 : i64}> : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16xf32>{{$}}
   %5 = kordo.load %m[%o], %k <{chunk_size = 0}> : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16xf32>
+  // A property named in both dictionaries takes the property dictionary's
+  // value, in the custom form as in the generic form.
+  // CHECK: kordo.load %{{.*}}[%{{.*}}], %{{.*}} <{chunk_size = 8 : i64}> : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16x8xf32>{{$}}
+  %6 = kordo.load %m[%o], %k <{chunk_size = 8 : i64}> {chunk_size = 4 : i64} : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16x8xf32>
+  // CHECK: kordo.load %{{.*}}[%{{.*}}], %{{.*}} <{chunk_size = 8 : i64}> : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16x8xf32>{{$}}
+  %7 = "kordo.load"(%m, %o, %k) <{chunk_size = 8 : i64}> {chunk_size = 4 : i64} : (memref<256xf32>, vector<16xindex>, vector<16xi1>) -> vector<16x8xf32>
   return
 }
