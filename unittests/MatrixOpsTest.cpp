@@ -1,4 +1,4 @@
-//===- MatrixOpsTest.cpp - dpas, dpas_mx, convert_layout, truncf -*- C++ -*-===//
+//===- MatrixOpsTest.cpp - matrix and conversion ops ------------*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
 #include "TestSupport.h"
 
