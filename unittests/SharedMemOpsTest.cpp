@@ -201,6 +201,8 @@ TEST_F(SharedMemOpsTest, CreateMemDescSourcesAndSizes) {
        &bits},
       {"memref<16x16xf16, 3>", "!kordo.mem_desc<2305843009213693952xf64>",
        &bits},
+      // The source's total overflows as well.
+      {"memref<9223372036854775807x2xf16, 3>", "!kordo.mem_desc<2xf16>", &bits},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.source) + " -> " + c.memDesc);

@@ -90,11 +90,8 @@ class Kordo_DescAccessOp<string mnemonic, list<Trait> traits = []>
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
   }], Kordo_LenientPropertiesDecl);
 
-  let extraClassDefinition = Kordo_LayoutAnchorDef # [{
-    ::llvm::SmallVector<::mlir::OpFoldResult> $cppClass::getMixedOffsets() {
-      return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
-    }
-
+  let extraClassDefinition = !strconcat(Kordo_LayoutAnchorDef,
+                                        Kordo_MixedOffsetsDef, [{
     ::mlir::ParseResult $cppClass::parseProperties(
         ::mlir::OpAsmParser &parser, ::mlir::OperationState &result) {
       Properties &props = result.getOrAddProperties<Properties>();
@@ -119,7 +116,7 @@ class Kordo_DescAccessOp<string mnemonic, list<Trait> traits = []>
         return;
       printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
     }
-  }];
+  }]);
 }
 
 def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [

@@ -56,6 +56,14 @@ defvar Kordo_LenientParserDef = [{
     }
 }];
 
+// The offsets of an access as constants and operands, read safely from a
+// list that may disagree with its operands (the verifier rejects it).
+defvar Kordo_MixedOffsetsDef = [{
+    ::llvm::SmallVector<::mlir::OpFoldResult> $cppClass::getMixedOffsets() {
+      return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
+    }
+}];
+
 // The anchor layout of an operation that keeps it in the property `member`.
 class Kordo_AnchorDef<string member> {
   string body = !subst("MEMBER", member, [{

@@ -69,11 +69,8 @@ class Kordo_MatrixAccessOp<string mnemonic, list<Trait> traits = []>
     ::llvm::SmallVector<::mlir::OpFoldResult> getMixedOffsets();
   }], Kordo_PropertiesPrinterDecl);
 
-  let extraClassDefinition = Kordo_LayoutAnchorDef # [{
-    ::llvm::SmallVector<::mlir::OpFoldResult> $cppClass::getMixedOffsets() {
-      return getMixedValuesSafe(getConstOffsets(), getOffsets(), getContext());
-    }
-
+  let extraClassDefinition = !strconcat(Kordo_LayoutAnchorDef,
+                                        Kordo_MixedOffsetsDef, [{
     void $cppClass::printProperties(
         ::mlir::MLIRContext *ctx, ::mlir::OpAsmPrinter &p,
         const Properties &prop,
@@ -84,7 +81,7 @@ class Kordo_MatrixAccessOp<string mnemonic, list<Trait> traits = []>
         return;
       printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
     }
-  }];
+  }]);
   let hasVerifier = 1;
 }
 

@@ -37,9 +37,7 @@ static std::optional<int64_t> getArrayLength(TensorDescType type) {
 template <typename OpTy>
 static LogicalResult verifyOffsetsAndHints(OpTy op,
                                            bool (*isValid)(CachePolicyAttr)) {
-  if (failed(verifyDynamicEntries(op, op.getConstOffsets(),
-                                  "dynamic entries of `const_offsets`",
-                                  "offsets", op.getOffsets().size())))
+  if (failed(verifyOffsetOperands(op)))
     return failure();
   return verifyHints(op, op.getL1HintAttr(), op.getL2HintAttr(),
                      op.getL3HintAttr(), isValid);

@@ -76,6 +76,14 @@ LogicalResult convertSegmentSizes(MutableArrayRef<int32_t> storage,
                                   Attribute attr,
                                   function_ref<InFlightDiagnostic()> emitError);
 
+/// The check every access with an offsets list makes first: each dynamic
+/// entry of `const_offsets` stands for one `offsets` operand.
+template <typename OpTy> LogicalResult verifyOffsetOperands(OpTy op) {
+  return verifyDynamicEntries(op, op.getConstOffsets(),
+                              "dynamic entries of `const_offsets`", "offsets",
+                              op.getOffsets().size());
+}
+
 /// Custom directive `custom<OffsetList>($offsets, $const_offsets)`:
 /// `[0, %i]`, integers are static offsets, SSA values dynamic ones.
 ParseResult

@@ -24,13 +24,15 @@ using mlir::kordo::detail::getInt64Value;
 /// does not fit in 64 bits.
 static std::optional<int64_t> getSizeInBits(ArrayRef<int64_t> shape,
                                             Type elementType) {
-  if (!elementType.isIntOrFloat())
+  // Only MemDescType::get can make a negative extent, which the count would
+  // take as dynamic or multiply through.
+  if (!elementType.isIntOrFloat() ||
+      llvm::any_of(shape, [](int64_t extent) { return extent < 0; }))
     return std::nullopt;
-  int64_t bits = elementType.getIntOrFloatBitWidth();
-  for (int64_t extent : shape)
-    if (extent < 0 || llvm::MulOverflow(bits, extent, bits))
-      return std::nullopt;
-  return bits;
+  std::optional<int64_t> count = getStaticNumElements(shape);
+  if (!count)
+    return std::nullopt;
+  return checkedProduct(*count, elementType.getIntOrFloatBitWidth());
 }
 
 /// Whether the memref and the descriptor cover the same bits. A side whose
@@ -143,13 +145,10 @@ IsValidMatrixOpParams(VectorType dataTy, MemDescType mdescTy,
           ArrayAttr strideAttr = mdescTy.getStrideAttr();
           if (!strideAttr)
             return malformedEntry("stride");
+          // Every entry of a present stride attribute is a 64-bit integer.
           strides.emplace();
-          for (Attribute stride : strideAttr) {
-            std::optional<int64_t> value = getInt64Value(stride);
-            if (!value)
-              return malformedEntry("stride");
-            strides->push_back(*value);
-          }
+          for (Attribute stride : strideAttr)
+            strides->push_back(*getInt64Value(stride));
         }
         if (i >= strides->size())
           return emitError()
@@ -182,9 +181,7 @@ IsValidMatrixOpParams(VectorType dataTy, MemDescType mdescTy,
 /// anything pairs them, then the parameters.
 template <typename OpTy>
 static LogicalResult verifyMatrixAccess(OpTy op, Type dataTy) {
-  if (failed(verifyDynamicEntries(op, op.getConstOffsets(),
-                                  "dynamic entries of `const_offsets`",
-                                  "offsets", op.getOffsets().size())))
+  if (failed(verifyOffsetOperands(op)))
     return failure();
   return IsValidMatrixOpParams(dyn_cast<VectorType>(dataTy),
                                op.getMemDescType(), op.getSubgroupBlockIoAttr(),

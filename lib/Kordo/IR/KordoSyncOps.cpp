@@ -40,10 +40,8 @@ void AllocNbarrierOp::print(OpAsmPrinter &p) {
 /// text for a missing attribute instead.
 template <typename AttrTy>
 static void printKeywordAttr(OpAsmPrinter &p, AttrTy attr) {
-  if (!attr) {
-    p << "<<NULL ATTRIBUTE>>";
-    return;
-  }
+  if (!attr)
+    return p.printAttribute(attr);
   p.printStrippedAttrOrType(attr);
 }
 
