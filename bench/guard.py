@@ -12,8 +12,11 @@ recording) is listed and does not fail the check; `--record` records it with
 the others. The recorded values live in bench/instruction-ratios.txt.
 
 Instruction counts do not move with the load of the machine, so the cases
-run in several callgrind processes at once (--jobs), each over a share of
-the cases; kordo-bench runs only the measured parts instrumented.
+run in several callgrind processes at once (--jobs of them), each over one
+of a fixed number of shares of the cases: what earlier cases leave in the
+process's context moves the counts of later ones a little, so the shares do
+not depend on how many run at once. kordo-bench runs only the measured parts
+instrumented.
 Arguments after `--` go to kordo-bench, e.g. -- --benchmark_filter='ir/load_nd/'
 (only its N = 1,000 benchmarks are run).
 """
@@ -33,6 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RECORDED = os.path.join(HERE, "instruction-ratios.txt")
 TOLERANCE = 0.10
 SIZE = 1000
+# The cases are split into this many callgrind processes, whatever --jobs.
+SHARES = 8
 NAME = re.compile(r"^ir/([^/]+)/([^/]+)/%d/(kordo|upstream)(/|$)" % SIZE)
 
 
@@ -54,38 +59,41 @@ def list_cases(bench, extra):
 
 
 def run_callgrind(bench, cases, jobs, work):
-    """Runs the benchmarks in `jobs` callgrind processes, each over a share
-    of the cases; returns the dump dirs."""
+    """Runs the benchmarks in SHARES callgrind processes, each over a share
+    of the cases, at most `jobs` at a time; returns the dump dirs."""
     valgrind = shutil.which("valgrind")
     if not valgrind:
         sys.exit("guard: valgrind is needed (scripts/install-deps.sh "
                  "installs it; or apt-get install valgrind)")
     names = list(cases)
-    shares = [names[i::jobs] for i in range(jobs)]
-    procs = []
+    shares = [s for s in (names[i::SHARES] for i in range(SHARES)) if s]
     env = dict(os.environ, KORDO_BENCH_ITERATIONS="1")
-    for i, share in enumerate(s for s in shares if s):
-        out = os.path.join(work, "share%d" % i)
-        os.makedirs(out)
-        pattern = "^(%s)(/|$)" % "|".join(
-            re.escape(name) for case in share for name in cases[case])
-        cmd = [valgrind, "--tool=callgrind", "--instr-atstart=no",
-               "--collect-atstart=no", "--dump-line=no",
-               "--callgrind-out-file=%s/callgrind.out" % out,
-               bench, "--benchmark_filter=" + pattern]
-        log = open(os.path.join(out, "log.txt"), "w")
-        procs.append((out, log, subprocess.Popen(
-            cmd, env=env, stdout=log, stderr=subprocess.STDOUT)))
-    failed = False
-    for out, log, proc in procs:
+    pending = list(enumerate(shares))
+    running, done, failed = [], [], False
+    while pending or running:
+        while pending and len(running) < jobs:
+            i, share = pending.pop(0)
+            out = os.path.join(work, "share%d" % i)
+            os.makedirs(out)
+            pattern = "^(%s)(/|$)" % "|".join(
+                re.escape(name) for case in share for name in cases[case])
+            cmd = [valgrind, "--tool=callgrind", "--instr-atstart=no",
+                   "--collect-atstart=no", "--dump-line=no",
+                   "--callgrind-out-file=%s/callgrind.out" % out,
+                   bench, "--benchmark_filter=" + pattern]
+            log = open(os.path.join(out, "log.txt"), "w")
+            running.append((out, log, subprocess.Popen(
+                cmd, env=env, stdout=log, stderr=subprocess.STDOUT)))
+        out, log, proc = running.pop(0)
         if proc.wait() != 0:
             failed = True
             print("guard: kordo-bench failed under callgrind; see %s/log.txt"
                   % out, file=sys.stderr)
         log.close()
+        done.append(out)
     if failed:
         sys.exit(1)
-    return [out for out, _, _ in procs]
+    return done
 
 
 def measure(bench, extra, jobs, work):
@@ -94,7 +102,7 @@ def measure(bench, extra, jobs, work):
     if not cases:
         sys.exit("guard: no IR benchmark at N = %d" % SIZE)
     runs = {}
-    for d in run_callgrind(bench, cases, min(jobs, len(cases)), work):
+    for d in run_callgrind(bench, cases, jobs, work):
         runs.update(table.load_callgrind(d))
     if not runs:
         sys.exit("guard: kordo-bench wrote no instruction counts; it must be "
@@ -132,7 +140,7 @@ def write_recorded(path, pairs):
             f.write("%s %s %.0f %.0f %.4f\n" % (case, phase, k, u, k / u))
 
 
-def check(pairs, recorded):
+def check(pairs, recorded, filtered):
     worse, new = [], []
     for (case, phase), (k, u) in sorted(pairs.items()):
         ratio = k / u
@@ -155,7 +163,9 @@ def check(pairs, recorded):
     print("%d ratios checked, %d over their recorded value by more than "
           "%.0f%%, %d not recorded" % (len(pairs) - len(new), len(worse),
                                       100 * TOLERANCE, len(new)))
-    return not worse
+    # Without a filter every recorded pair must be measured: a case whose
+    # module no longer parses, or whose operation is gone, is a failure.
+    return not worse and (filtered or not gone)
 
 
 def main():
@@ -202,7 +212,8 @@ def main():
         print("recorded %d ratios in %s (%.0f s)" % (len(pairs),
                                                    args.recorded, elapsed))
         return 0
-    ok = check(pairs, load_recorded(args.recorded))
+    filtered = any(a.startswith("--benchmark_filter") for a in extra)
+    ok = check(pairs, load_recorded(args.recorded), filtered)
     print("guard: %s in %.0f s" % ("passed" if ok else "FAILED", elapsed))
     return 0 if ok else 1
 

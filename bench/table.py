@@ -133,6 +133,11 @@ def load_callgrind(directory):
                     total = int(line.split()[1])
         if desc and total is not None:
             iterations, ops = int(desc.group(2)), int(desc.group(3))
+            if iterations * ops == 0:
+                # A benchmark that failed before its first iteration.
+                print(f"no iteration counted for {desc.group(1)}",
+                      file=sys.stderr)
+                continue
             runs[desc.group(1)] = total / (iterations * ops)
     return runs
 

@@ -1,5 +1,4 @@
-//===- BytecodeFormat.h - what the fuzz targets read of bytecode -*- C++
-//-*-===//
+//===- BytecodeFormat.h - bytecode the fuzz targets read --------*- C++ -*-===//
 //
 // The framing and the tables of MLIR's bytecode (version 6 and earlier), as
 // far as the bytecode target's mutator edits them and as both targets check

@@ -19,6 +19,7 @@
 //
 //===----------------------------------------------------------------------===//
 #include "Kordo/IR/Kordo.h"
+#include "Kordo/InitAllDialects.h"
 
 #include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
@@ -28,6 +29,7 @@
 #include "mlir/IR/MLIRContext.h"
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/StringRef.h"
+#include "llvm/Support/MathExtras.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
@@ -204,7 +206,10 @@ uint64_t blockElements(DistributeLayoutAttr layout) {
   for (int64_t d : layout.getEffectiveLaneDataAsInt()) {
     if (d <= 0)
       return 0;
-    product = std::min<uint64_t>(product * static_cast<uint64_t>(d), uint64_t(1)
+    // Saturated, so that a product past 64 bits cannot wrap below the
+    // bound the caller compares with.
+    product = std::min<uint64_t>(
+        llvm::SaturatingMultiply(product, static_cast<uint64_t>(d)), uint64_t(1)
                                                                          << 40);
   }
   return product;
@@ -336,10 +341,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   // A fresh context for every input: what one input uniques cannot change
   // what the next one does. Diagnostics are the expected answer to bad text.
+  // The dialects are those kordo-opt registers; only the ones the text names
+  // are loaded.
   DialectRegistry registry;
-  registry.insert<KordoDialect, arith::ArithDialect>();
+  mlir::kordo::registerAllDialects(registry);
   MLIRContext context(registry, MLIRContext::Threading::DISABLED);
-  context.loadAllAvailableDialects();
+  context.loadDialect<KordoDialect>();
   ScopedDiagnosticHandler silence(&context,
                                   [](Diagnostic &) { return success(); });
 

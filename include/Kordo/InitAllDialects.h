@@ -1,4 +1,4 @@
-//===- InitAllDialects.h - kordo and the dialects it is used with -*- C++ -*-===//
+//===- InitAllDialects.h - kordo and its neighbours -------------*- C++ -*-===//
 //
 // The dialects that kernels written with kordo mix with it, registered the
 // same way by kordo-opt, the fuzz targets, the benchmarks and any client

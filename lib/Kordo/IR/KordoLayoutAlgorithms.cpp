@@ -1,5 +1,4 @@
-//===- KordoLayoutAlgorithms.cpp - layout coordinates, transforms -*- C++
-//-*-===//
+//===- KordoLayoutAlgorithms.cpp - coordinates, transforms ------*- C++ -*-===//
 //
 // Distributed coordinates (emitted and integer), dimension transforms and
 // comparisons of LayoutAttr and SliceAttr.
