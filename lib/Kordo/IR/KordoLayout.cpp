@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "Kordo/IR/Kordo.h"
 #include "KordoLayoutStorage.h"
+#include "KordoSupport.h"
 
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/APSInt.h"
@@ -31,6 +32,51 @@ SmallVector<int64_t> widen(DenseI32ArrayAttr array) {
 ArrayRef<int64_t> dimsOf(DenseI64ArrayAttr dims) {
   return dims ? dims.asArrayRef() : ArrayRef<int64_t>();
 }
+
+/// Reads an array parameter as the generated parsers read one (any attribute
+/// when the text starts with `#`, else `[` entries `]` as the array's own
+/// parser reads them, with the same calls and so the same messages), without
+/// the field parser's dialect look-up per parameter and the calls around the
+/// array's parser.
+template <typename T>
+ParseResult parseArrayParameter(AsmParser &parser,
+                                mlir::detail::DenseArrayAttrImpl<T> &result) {
+  using ArrayT = mlir::detail::DenseArrayAttrImpl<T>;
+  SMLoc loc = parser.getCurrentLocation();
+  auto parseBody = [&](Attribute &body, Type) -> ParseResult {
+    if (parser.parseLSquare())
+      return failure();
+    SmallVector<T, 8> values;
+    if (failed(parser.parseOptionalRSquare())) {
+      bool read =
+          succeeded(parser.parseCommaSeparatedList([&]() -> ParseResult {
+            T value;
+            if (parser.parseInteger(value))
+              return failure();
+            values.push_back(value);
+            return success();
+          }));
+      // The closing bracket is read even after a bad entry, as the array's
+      // parser does (a second message when it is not there either).
+      if (parser.parseRSquare() || !read)
+        return failure();
+    }
+    body = ArrayT::get(parser.getContext(), values);
+    return success();
+  };
+  Attribute attr;
+  if (parser.parseCustomAttributeWithFallback(attr, Type(), parseBody))
+    return failure();
+  result = dyn_cast<ArrayT>(attr);
+  if (!result)
+    return parser.emitError(loc, "invalid kind of attribute specified");
+  return success();
+}
+
+/// The parameters of LayoutAttr in their order, as its text names them.
+constexpr StringLiteral kLayoutParams[] = {
+    "sg_layout", "sg_data", "inst_data", "lane_layout", "lane_data", "order"};
+constexpr size_t kNumLayoutParams = std::size(kLayoutParams);
 } // namespace
 
 //===----------------------------------------------------------------------===//
@@ -88,6 +134,74 @@ LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
              << "expected order and lane_layout to have the same rank";
   }
   return success();
+}
+
+// The grammar and the messages of the declarative `<` struct(params) `>`:
+// entries in any order, each at most once, all optional.
+Attribute LayoutAttr::parse(AsmParser &parser, Type) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess())
+    return {};
+
+  DenseI32ArrayAttr values[kNumLayoutParams];
+  bool seen[kNumLayoutParams] = {};
+  auto parseEntry = [&](StringRef key) -> bool {
+    if (parser.parseEqual())
+      return false;
+    size_t i = 0;
+    while (i < kNumLayoutParams && (seen[i] || key != kLayoutParams[i]))
+      ++i;
+    if (i == kNumLayoutParams) {
+      parser.emitError(parser.getCurrentLocation(),
+                       "duplicate or unknown struct parameter name: ")
+          << key;
+      return false;
+    }
+    seen[i] = true;
+    if (failed(parseArrayParameter(parser, values[i]))) {
+      parser.emitError(parser.getCurrentLocation(),
+                       "failed to parse Kordo_LayoutAttr parameter '")
+          << kLayoutParams[i] << "' which is to be a `DenseI32ArrayAttr`";
+      return false;
+    }
+    return true;
+  };
+
+  StringRef key;
+  if (succeeded(parser.parseOptionalKeyword(&key))) {
+    if (!parseEntry(key))
+      return {};
+    while (succeeded(parser.parseOptionalComma())) {
+      if (parser.parseKeyword(&key)) {
+        parser.emitError(parser.getCurrentLocation(),
+                         "expected a parameter name in struct");
+        return {};
+      }
+      if (!parseEntry(key))
+        return {};
+    }
+  }
+  if (parser.parseGreater())
+    return {};
+  return parser.getChecked<LayoutAttr>(loc, parser.getContext(), values[0],
+                                       values[1], values[2], values[3],
+                                       values[4], values[5]);
+}
+
+void LayoutAttr::print(AsmPrinter &printer) const {
+  DenseI32ArrayAttr values[] = {getSgLayout(),   getSgData(),   getInstData(),
+                                getLaneLayout(), getLaneData(), getOrder()};
+  static_assert(std::size(values) == kNumLayoutParams);
+  printer << '<';
+  StringRef separator;
+  for (auto [name, value] : llvm::zip_equal(kLayoutParams, values)) {
+    if (!value)
+      continue;
+    printer << separator << name << " = ";
+    printer.printStrippedAttrOrType(value);
+    separator = ", ";
+  }
+  printer << '>';
 }
 
 bool LayoutAttr::isForWorkgroup() const { return bool(getSgLayout()); }
@@ -262,9 +376,8 @@ Attribute SliceAttr::parse(AsmParser &parser, Type) {
 
   if (parser.parseComma() || parser.parseKeyword("dims") || parser.parseEqual())
     return {};
-  FailureOr<DenseI64ArrayAttr> dims =
-      FieldParser<DenseI64ArrayAttr>::parse(parser);
-  if (failed(dims)) {
+  DenseI64ArrayAttr dims;
+  if (failed(parseArrayParameter(parser, dims))) {
     parser.emitError(parser.getCurrentLocation(),
                      "failed to parse Kordo_SliceAttr parameter 'dims' which "
                      "is to be a `DenseI64ArrayAttr`");
@@ -272,7 +385,7 @@ Attribute SliceAttr::parse(AsmParser &parser, Type) {
   }
   if (parser.parseGreater())
     return {};
-  return parser.getChecked<SliceAttr>(loc, parser.getContext(), *parent, *dims);
+  return parser.getChecked<SliceAttr>(loc, parser.getContext(), *parent, dims);
 }
 
 void SliceAttr::print(AsmPrinter &printer) const {
@@ -461,9 +574,9 @@ LogicalResult RangeAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 namespace {
 /// The shape that one unit holds of `shape` when `units` units of `data`
 /// elements each divide every dim: the body of computeDistributedShape.
-FailureOr<SmallVector<int64_t>> distributeShape(ArrayRef<int64_t> units,
-                                                ArrayRef<int64_t> data,
-                                                ArrayRef<int64_t> shape) {
+template <typename T>
+FailureOr<SmallVector<int64_t>>
+distributeShape(ArrayRef<T> units, ArrayRef<T> data, ArrayRef<int64_t> shape) {
   if (data.empty())
     return failure();
   // Shapes reach here unchecked, and layouts are verified for lengths only.
@@ -472,19 +585,20 @@ FailureOr<SmallVector<int64_t>> distributeShape(ArrayRef<int64_t> units,
 
   SmallVector<int64_t> result(shape.size(), 0);
   for (auto [i, extent] : llvm::enumerate(shape)) {
-    if (units[i] <= 0 || data[i] <= 0)
+    int64_t numUnits = units[i], perUnit = data[i];
+    if (numUnits <= 0 || perUnit <= 0)
       return failure();
     // Both factors are 32-bit values, so the product cannot overflow.
-    int64_t unit = units[i] * data[i];
+    int64_t unit = numUnits * perUnit;
     if (extent % unit != 0) {
       // Every unit holds the whole dimension.
-      if (data[i] != extent)
+      if (perUnit != extent)
         return failure();
-      result[i] = data[i];
+      result[i] = perUnit;
       continue;
     }
-    result[i] = extent / units[i];
-    if (result[i] % data[i] != 0)
+    result[i] = extent / numUnits;
+    if (result[i] % perUnit != 0)
       return failure();
   }
   return result;
@@ -504,7 +618,8 @@ mlir::kordo::detail::computeDistributedShapeImpl(DistributeLayoutAttr layout,
   } else {
     return failure();
   }
-  return distributeShape(units, data, shape);
+  return distributeShape(ArrayRef<int64_t>(units), ArrayRef<int64_t>(data),
+                         shape);
 }
 
 bool mlir::kordo::detail::isDistributableImpl(DistributeLayoutAttr layout,
@@ -571,9 +686,17 @@ struct DistributionView {
   }
 
   FailureOr<SmallVector<int64_t>> distribute(ArrayRef<int64_t> shape) const {
-    if (sgLayout)
-      return distributeShape(effective(sgLayout), effective(sgData), shape);
-    return distributeShape(effective(laneLayout), effective(laneData), shape);
+    DenseI32ArrayAttr units = sgLayout ? sgLayout : laneLayout;
+    DenseI32ArrayAttr data = sgLayout ? sgData : laneData;
+    // Nothing removed: the arrays as they are, without copies.
+    if (removed.empty())
+      return distributeShape(entriesOf(units), entriesOf(data), shape);
+    return distributeShape(ArrayRef<int64_t>(effective(units)),
+                           ArrayRef<int64_t>(effective(data)), shape);
+  }
+
+  static ArrayRef<int32_t> entriesOf(DenseI32ArrayAttr array) {
+    return array ? array.asArrayRef() : ArrayRef<int32_t>();
   }
 };
 
@@ -611,6 +734,12 @@ DistributionView viewOf(LayoutAttr layout) {
   return {layout.getSgLayout(),   layout.getSgData(),   layout.getInstData(),
           layout.getLaneLayout(), layout.getLaneData(), {}};
 }
+
+DistributionView viewOf(SliceAttr slice) {
+  DistributionView view = viewOf(slice.getRootLayout());
+  view.removed = slice.getFlatDims();
+  return view;
+}
 } // namespace
 
 bool LayoutAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
@@ -618,7 +747,14 @@ bool LayoutAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
 }
 
 bool SliceAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
-  DistributionView view = viewOf(getRootLayout());
-  view.removed = getFlatDims();
-  return isDistributableView(view, shape);
+  return isDistributableView(viewOf(*this), shape);
+}
+
+bool mlir::kordo::detail::isDistributableShape(DistributeLayoutAttr layout,
+                                               ArrayRef<int64_t> shape) {
+  if (auto plain = dyn_cast<LayoutAttr>(layout))
+    return isDistributableView(viewOf(plain), shape);
+  if (auto slice = dyn_cast<SliceAttr>(layout))
+    return isDistributableView(viewOf(slice), shape);
+  return layout.isDistributable(SmallVector<int64_t, 6>(shape));
 }

@@ -2,6 +2,8 @@
 #ifndef KORDO_LIB_KORDOSUPPORT_H
 #define KORDO_LIB_KORDOSUPPORT_H
 
+#include "Kordo/IR/KordoAttrs.h"
+
 #include "mlir/IR/BuiltinAttributes.h"
 
 #include <optional>
@@ -24,6 +26,11 @@ inline std::optional<int64_t> getInt64Value(Attribute attr) {
     return std::nullopt;
   return value.getSExtValue();
 }
+
+/// What `layout.isDistributable(shape)` answers, without the interface's
+/// copies of the shape for the dialect's own layouts (a descriptor type
+/// asks this each time it is built).
+bool isDistributableShape(DistributeLayoutAttr layout, ArrayRef<int64_t> shape);
 
 } // namespace mlir::kordo::detail
 

@@ -97,8 +97,14 @@ Type TensorDescType::parse(AsmParser &parser) {
   if (parser.parseGreater())
     return {};
 
-  if (!encoding)
-    encoding = context->getLoadedDialect<KordoDialect>()->getDefaultEncoding();
+  if (!encoding) {
+    // The dialect found through the type's registration, a look-up by type
+    // id rather than by the dialect's name.
+    auto &dialect = static_cast<const KordoDialect &>(
+        AbstractType::lookup(TypeID::get<TensorDescType>(), context)
+            .getDialect());
+    encoding = dialect.getDefaultEncoding();
+  }
   // Verification failures are reported at the type's name.
   SMLoc nameLoc = parser.getNameLoc();
   return TensorDescType::getChecked([&] { return parser.emitError(nameLoc); },
@@ -290,7 +296,7 @@ TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
     return success();
   if (layoutAttr.getRank() != static_cast<int64_t>(rank))
     return emitError() << "expected layout rank to match tensor rank";
-  if (!layoutAttr.isDistributable(SmallVector<int64_t, 6>(shape))) {
+  if (!detail::isDistributableShape(layoutAttr, shape)) {
     InFlightDiagnostic diag = emitError() << "cannot distribute [";
     llvm::interleave(
         shape, [&](int64_t dim) { diag << dim; }, [&] { diag << ", "; });
