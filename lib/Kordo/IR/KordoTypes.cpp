@@ -251,7 +251,30 @@ private:
 };
 } // namespace
 
+/// About how long the text of a distribution layout is, for a reservation.
+static size_t estimateLayoutText(Attribute layout) {
+  size_t size = 0;
+  while (auto slice = dyn_cast_if_present<SliceAttr>(layout)) {
+    DenseI64ArrayAttr dims = slice.getDims();
+    size += 24 + 4 * (dims ? dims.size() : 0);
+    layout = slice.getParent();
+  }
+  size += 16;
+  if (auto plain = dyn_cast_if_present<LayoutAttr>(layout))
+    for (DenseI32ArrayAttr array :
+         {plain.getSgLayout(), plain.getSgData(), plain.getInstData(),
+          plain.getLaneLayout(), plain.getLaneData(), plain.getOrder()})
+      if (array)
+        size += 16 + 4 * array.size();
+  return size;
+}
+
 void TensorDescType::print(AsmPrinter &printer) const {
+  // The framework prints a dialect type into a string of its own, which
+  // grows piece by piece: a layout's text would have it reallocate several
+  // times. A type without one fits the string's own storage.
+  if (Attribute layout = getLayout())
+    printer.getStream().reserveExtraSpace(32 + estimateLayoutText(layout));
   PendingText out(printer);
   out << '<';
   for (int64_t dim : getShape()) {
