@@ -83,11 +83,13 @@ constexpr size_t kNumLayoutParams = std::size(kLayoutParams);
 // LayoutAttr
 //===----------------------------------------------------------------------===//
 
-LogicalResult
-LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
-                   DenseI32ArrayAttr sg_layout, DenseI32ArrayAttr sg_data,
-                   DenseI32ArrayAttr inst_data, DenseI32ArrayAttr lane_layout,
-                   DenseI32ArrayAttr lane_data, DenseI32ArrayAttr order) {
+/// The checks of LayoutAttr::verify, for a real diagnostic or a discarded one.
+template <typename EmitErrorFn>
+static LogicalResult
+verifyLayoutParams(EmitErrorFn &&emitError, DenseI32ArrayAttr sg_layout,
+                   DenseI32ArrayAttr sg_data, DenseI32ArrayAttr inst_data,
+                   DenseI32ArrayAttr lane_layout, DenseI32ArrayAttr lane_data,
+                   DenseI32ArrayAttr order) {
   // Only presence and lengths are checked; entries may take any value.
   if (sg_layout) {
     if (inst_data && inst_data.size() != sg_layout.size())
@@ -134,6 +136,26 @@ LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
              << "expected order and lane_layout to have the same rank";
   }
   return success();
+}
+
+LogicalResult
+LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                   DenseI32ArrayAttr sg_layout, DenseI32ArrayAttr sg_data,
+                   DenseI32ArrayAttr inst_data, DenseI32ArrayAttr lane_layout,
+                   DenseI32ArrayAttr lane_data, DenseI32ArrayAttr order) {
+  return verifyLayoutParams(emitError, sg_layout, sg_data, inst_data,
+                            lane_layout, lane_data, order);
+}
+
+bool mlir::kordo::detail::isValidLayout(DenseI32ArrayAttr sgLayout,
+                                        DenseI32ArrayAttr sgData,
+                                        DenseI32ArrayAttr instData,
+                                        DenseI32ArrayAttr laneLayout,
+                                        DenseI32ArrayAttr laneData,
+                                        DenseI32ArrayAttr order) {
+  return succeeded(verifyLayoutParams([] { return DiscardedDiagnostic(); },
+                                      sgLayout, sgData, instData, laneLayout,
+                                      laneData, order));
 }
 
 // The grammar and the messages of the declarative `<` struct(params) `>`:
@@ -396,9 +418,11 @@ void SliceAttr::print(AsmPrinter &printer) const {
   printer << '>';
 }
 
-LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
-                                DistributeLayoutAttr parent,
-                                DenseI64ArrayAttr dims) {
+/// The checks of SliceAttr::verify, for a real diagnostic or a discarded one.
+template <typename EmitErrorFn>
+static LogicalResult verifySliceParams(EmitErrorFn &&emitError,
+                                       DistributeLayoutAttr parent,
+                                       DenseI64ArrayAttr dims) {
   if (!dims)
     return emitError() << "expected dims attribute";
   // A set of the entries seen so far keeps a long list from costing the
@@ -418,6 +442,18 @@ LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
     return emitError() << "expected at most " << kMaxSliceDepth
                        << " nested slices";
   return success();
+}
+
+LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                                DistributeLayoutAttr parent,
+                                DenseI64ArrayAttr dims) {
+  return verifySliceParams(emitError, parent, dims);
+}
+
+bool mlir::kordo::detail::isValidSlice(DistributeLayoutAttr parent,
+                                       DenseI64ArrayAttr dims) {
+  return succeeded(
+      verifySliceParams([] { return DiscardedDiagnostic(); }, parent, dims));
 }
 
 // Not generated along with a hand-written storage.
@@ -663,10 +699,20 @@ struct DistributionView {
   ArrayRef<int64_t> removed;
 
   SmallVector<int64_t> effective(DenseI32ArrayAttr array) const {
-    SmallVector<int64_t> values = widen(array);
-    if (values.empty() || removed.empty())
-      return values;
-    return KordoDialect::slice(ArrayRef<int64_t>(values), removed);
+    if (removed.empty())
+      return widen(array);
+    // What KordoDialect::slice keeps, in one walk: the removed dims ascend
+    // without repeats.
+    SmallVector<int64_t> result;
+    const int64_t *next = removed.begin();
+    for (auto [i, value] : llvm::enumerate(entriesOf(array))) {
+      int64_t position = static_cast<int64_t>(i);
+      while (next != removed.end() && *next < position)
+        ++next;
+      if (next == removed.end() || *next != position)
+        result.push_back(value);
+    }
+    return result;
   }
 
   int64_t rank() const {

@@ -296,10 +296,12 @@ void TensorDescType::print(AsmPrinter &printer) const {
   out << '>';
 }
 
-LogicalResult
-TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
-                       ArrayRef<int64_t> shape, Type elementType,
-                       Attribute encoding, Attribute layout) {
+/// The checks of TensorDescType::verify, for a real diagnostic or a
+/// discarded one.
+template <typename EmitErrorFn>
+static LogicalResult
+verifyTensorDescParams(EmitErrorFn &&emitError, ArrayRef<int64_t> shape,
+                       Type elementType, Attribute encoding, Attribute layout) {
   size_t rank = shape.size();
   if (rank == 0)
     return emitError() << "expected non-zero rank tensor";
@@ -319,14 +321,31 @@ TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
     return success();
   if (layoutAttr.getRank() != static_cast<int64_t>(rank))
     return emitError() << "expected layout rank to match tensor rank";
-  if (!detail::isDistributableShape(layoutAttr, shape)) {
-    InFlightDiagnostic diag = emitError() << "cannot distribute [";
+  if (!kordo::detail::isDistributableShape(layoutAttr, shape)) {
+    auto diag = emitError() << "cannot distribute [";
     llvm::interleave(
         shape, [&](int64_t dim) { diag << dim; }, [&] { diag << ", "; });
     diag << "] using " << layout;
     return diag;
   }
   return success();
+}
+
+LogicalResult
+TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
+                       ArrayRef<int64_t> shape, Type elementType,
+                       Attribute encoding, Attribute layout) {
+  return verifyTensorDescParams(emitError, shape, elementType, encoding,
+                                layout);
+}
+
+bool mlir::kordo::detail::isValidTensorDesc(ArrayRef<int64_t> shape,
+                                            Type elementType,
+                                            Attribute encoding,
+                                            Attribute layout) {
+  return succeeded(verifyTensorDescParams([] { return DiscardedDiagnostic(); },
+                                          shape, elementType, encoding,
+                                          layout));
 }
 
 TensorDescType TensorDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,
