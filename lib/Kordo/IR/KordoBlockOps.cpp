@@ -26,6 +26,11 @@ using mlir::kordo::detail::getInt64Value;
 /// The array length of a descriptor: 1 without a block encoding, nothing when
 /// the value does not fit in 64 bits.
 static std::optional<int64_t> getArrayLength(TensorDescType type) {
+  // Most descriptors have the default encoding, which needs no reading.
+  Attribute defaultEncoding =
+      static_cast<const KordoDialect &>(type.getDialect()).getDefaultEncoding();
+  if (type.getEncoding() == defaultEncoding)
+    return 1;
   auto encoding = dyn_cast_if_present<BlockTensorDescAttr>(type.getEncoding());
   if (!encoding || !encoding.getArrayLength())
     return 1;
@@ -523,8 +528,10 @@ LogicalResult StoreNdOp::verify() {
   if (!arrayLength || *arrayLength >= 2)
     return emitOpError("array length is not supported by store_nd.\n");
 
-  SmallVector<int64_t> tdescShape = getShapeOf(tdescTy);
-  SmallVector<int64_t> valueShape = getShapeOf(getValue().getType());
+  // The operand checks, which ran first, made both ranked.
+  ArrayRef<int64_t> tdescShape = tdescTy.getShape();
+  ArrayRef<int64_t> valueShape =
+      cast<VectorType>(getValue().getType()).getShape();
 
   // Per-lane form: a 1-D value holding an even share of the elements.
   if (std::optional<LogicalResult> perLane =
