@@ -831,6 +831,7 @@ TEST_F(KordoTypes, PrintedTextReadsAsTheParserReadsIt) {
       "!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [16], "
       "lane_data = [1]>>",
       "!kordo.tensor_desc<8x16xf16, #kordo.layout<sg_layout = [1, 16]>>",
+      "!kordo.nbarrier<1>",
       "!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], "
       "lane_data = [1, 1]> x>",
   };
@@ -858,6 +859,35 @@ TEST_F(KordoTypes, PrintedTextReadsAsTheParserReadsIt) {
     EXPECT_FALSE(printedMessages.empty()) << text;
     EXPECT_EQ(printedMessages, parsedMessages) << text;
   }
+
+  // Short lists of dims are checked for repeats pairwise, long ones through
+  // a set: both name the first entry that repeats one before it.
+  const std::pair<const char *, const char *> repeats[] = {
+      {"dims = [3, 1, 2, 1, 3]", "repeated dim (1) in slice attribute."},
+      {"dims = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 2]",
+       "repeated dim (3) in slice attribute."},
+      {"dims = [9223372036854775807, 1, 2, 3, 4, 5, 6, 7, 8, "
+       "9223372036854775807]",
+       "repeated dim (9223372036854775807) in slice attribute."},
+      {"dims = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -3, 9]",
+       "invalid dim (-3) in slice attribute."},
+  };
+  for (auto [dims, message] : repeats) {
+    std::string text = "#kordo.slice<#kordo.layout<inst_data = [8, 16]>, " +
+                       std::string(dims) + ">";
+    std::vector<std::string> messages;
+    ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
+      messages.push_back(diag.str());
+      return success();
+    });
+    EXPECT_FALSE(parseAttribute(text, &ctx)) << text;
+    ASSERT_FALSE(messages.empty()) << text;
+    EXPECT_EQ(messages.front(), message) << text;
+  }
+
+  // The named barrier type, read by its mnemonic alone.
+  EXPECT_EQ(type("!kordo.nbarrier"), type("!kordo< nbarrier >"));
+  EXPECT_EQ(type("!kordo.nbarrier"), NbarrierType::get(&ctx));
 }
 
 } // namespace

@@ -426,13 +426,19 @@ static LogicalResult verifySliceParams(EmitErrorFn &&emitError,
   if (!dims)
     return emitError() << "expected dims attribute";
   // A set of the entries seen so far keeps a long list from costing the
-  // square of its length. It holds them unsigned: the set reserves the two
-  // largest keys of its type, which no non-negative int64 reaches then.
-  llvm::SmallDenseSet<uint64_t, 8> seen;
-  for (int64_t d : dims.asArrayRef()) {
+  // square of its length; a short one, as real slices have, is compared
+  // with the entries before it. The set holds them unsigned: it reserves the
+  // two largest keys of its type, which no non-negative int64 reaches then.
+  ArrayRef<int64_t> entries = dims.asArrayRef();
+  constexpr size_t kShortList = 8;
+  llvm::SmallDenseSet<uint64_t, kShortList> seen;
+  for (auto [i, d] : llvm::enumerate(entries)) {
     if (d < 0)
       return emitError() << "invalid dim (" << d << ") in slice attribute.";
-    if (!seen.insert(static_cast<uint64_t>(d)).second)
+    bool repeated = entries.size() <= kShortList
+                        ? llvm::is_contained(entries.take_front(i), d)
+                        : !seen.insert(static_cast<uint64_t>(d)).second;
+    if (repeated)
       return emitError() << "repeated dim (" << d << ") in slice attribute.";
   }
   // Text can nest a chain this deep through aliases without nesting the

@@ -214,6 +214,10 @@ private:
 
 Type mlir::kordo::detail::readPrintedType(const KordoDialect &dialect,
                                           StringRef spec) {
+  // Read by its mnemonic, the parser would lex the token after the type,
+  // which the framework lexes again once the hook returns.
+  if (spec == "nbarrier")
+    return NbarrierType::get(dialect.getContext());
   PrintedTextReader reader(dialect.getContext(), spec);
   if (!reader.consume("tensor_desc"))
     return {};

@@ -16,8 +16,8 @@ class KordoDialect;
 
 namespace detail {
 /// The type that `spec`, the text of a `!kordo.` symbol after the dialect
-/// name, reads as when it is a descriptor type as the printer writes it;
-/// null otherwise, for the parser to read.
+/// name, reads as when it is a descriptor type as the printer writes it, or
+/// the named barrier type; null otherwise, for the parser to read.
 Type readPrintedType(const KordoDialect &dialect, StringRef spec);
 
 /// The same for a `#kordo.` symbol that is a layout or a slice.
