@@ -108,11 +108,38 @@ LogicalResult verifyHints(Operation *op, CachePolicyAttr l1, CachePolicyAttr l2,
   return success();
 }
 
+// The grammar and messages of parseDynamicIndexList, written out: the
+// framework's form without scalable flags builds their array as well and
+// drops it, a quarter of the cost of reading the list. A bracketed entry, which
+// marks a scalable one there, is read and its mark dropped likewise.
 ParseResult
 parseOffsetList(OpAsmParser &parser,
                 SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets,
                 DenseI64ArrayAttr &constOffsets) {
-  return parseDynamicIndexList(parser, offsets, constOffsets);
+  SmallVector<int64_t, 4> entries;
+  auto parseEntry = [&]() -> ParseResult {
+    OpAsmParser::UnresolvedOperand operand;
+    OptionalParseResult value = parser.parseOptionalOperand(operand);
+    bool bracketed = succeeded(parser.parseOptionalLSquare());
+    if (value.has_value() && succeeded(*value)) {
+      offsets.push_back(operand);
+      entries.push_back(ShapedType::kDynamic);
+    } else {
+      int64_t entry;
+      if (failed(parser.parseInteger(entry)))
+        return failure();
+      entries.push_back(entry);
+    }
+    if (bracketed && failed(parser.parseOptionalRSquare()))
+      return failure();
+    return success();
+  };
+  if (parser.parseCommaSeparatedList(AsmParser::Delimiter::Square, parseEntry,
+                                     " in dynamic index list"))
+    return parser.emitError(parser.getNameLoc())
+           << "expected SSA value or integer";
+  constOffsets = parser.getBuilder().getDenseI64ArrayAttr(entries);
+  return success();
 }
 
 void printOffsetList(OpAsmPrinter &p, Operation *op, OperandRange offsets,
