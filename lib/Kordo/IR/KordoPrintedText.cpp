@@ -37,10 +37,23 @@ constexpr unsigned kMaxReadSliceDepth = 16;
 class PrintedTextReader {
 public:
   PrintedTextReader(MLIRContext *context, StringRef text)
-      : context(context), rest(text) {}
+      : context(context), cur(text.begin()), end(text.end()) {}
 
-  bool atEnd() const { return rest.empty(); }
-  bool consume(StringRef literal) { return rest.consume_front(literal); }
+  bool atEnd() const { return cur == end; }
+
+  /// Steps over `literal` when the text goes on with it. The literals are
+  /// short and known where they are used: compared in place, without a
+  /// call.
+  template <size_t N> bool consume(const char (&literal)[N]) {
+    constexpr size_t length = N - 1;
+    if (static_cast<size_t>(end - cur) < length)
+      return false;
+    for (size_t i = 0; i < length; ++i)
+      if (cur[i] != literal[i])
+        return false;
+    cur += length;
+    return true;
+  }
 
   /// `[` entries `]` with entries separated by `, `, each within the range
   /// of T.
@@ -63,23 +76,18 @@ public:
   LayoutAttr readLayoutBody() {
     if (!consume("<"))
       return {};
-    static constexpr StringLiteral names[] = {"sg_layout", "sg_data",
-                                              "inst_data", "lane_layout",
-                                              "lane_data", "order"};
-    DenseI32ArrayAttr values[std::size(names)];
+    // In the order of the parameters.
+    DenseI32ArrayAttr values[6];
     if (!consume(">")) {
       do {
-        size_t i = 0;
-        while (i < std::size(names) && !rest.starts_with(names[i]))
-          ++i;
+        int index = readLayoutParamName();
         // A repeated name is the parser's to report.
-        if (i == std::size(names) || values[i])
+        if (index < 0 || values[index])
           return {};
-        rest = rest.drop_front(names[i].size());
         SmallVector<int32_t, 8> entries;
         if (!consume(" = ") || !readArray(entries))
           return {};
-        values[i] = DenseI32ArrayAttr::get(context, entries);
+        values[index] = DenseI32ArrayAttr::get(context, entries);
       } while (consume(", "));
       if (!consume(">"))
         return {};
@@ -108,9 +116,11 @@ public:
 
   /// A layout or a slice in full attribute form.
   DistributeLayoutAttr readNestedLayout(unsigned depth) {
-    if (consume("#kordo.layout"))
+    if (!consume("#kordo."))
+      return {};
+    if (consume("layout"))
       return readLayoutBody();
-    if (consume("#kordo.slice"))
+    if (consume("slice"))
       return readSliceBody(depth);
     return {};
   }
@@ -126,7 +136,7 @@ public:
         shape.push_back(ShapedType::kDynamic);
         continue;
       }
-      if (rest.empty() || !llvm::isDigit(rest.front()))
+      if (cur == end || !llvm::isDigit(*cur))
         break;
       std::optional<int64_t> dim = readInteger();
       if (!dim || !consume("x"))
@@ -147,29 +157,44 @@ public:
   }
 
 private:
+  /// The position of the layout parameter named next among sg_layout,
+  /// sg_data, inst_data, lane_layout, lane_data and order, stepping over the
+  /// name; -1 for any other text.
+  int readLayoutParamName() {
+    if (consume("sg_"))
+      return consume("layout") ? 0 : consume("data") ? 1 : -1;
+    if (consume("inst_data"))
+      return 2;
+    if (consume("lane_"))
+      return consume("layout") ? 3 : consume("data") ? 4 : -1;
+    return consume("order") ? 5 : -1;
+  }
+
   /// A decimal integer as the printers write it: an optional `-`, then `0`
   /// or digits without a leading zero, no more than fit in 64 bits safely.
   std::optional<int64_t> readInteger() {
     bool negative = consume("-");
-    size_t length = 0;
-    while (length < rest.size() && llvm::isDigit(rest[length]))
-      ++length;
-    if (length == 0 || length > 18 || (length > 1 && rest.front() == '0'))
+    const char *digits = cur;
+    while (cur != end && llvm::isDigit(*cur) && cur - digits <= 18)
+      ++cur;
+    size_t length = cur - digits;
+    if (length == 0 || length > 18 || (length > 1 && *digits == '0'))
       return std::nullopt;
     int64_t value = 0;
-    for (char digit : rest.take_front(length))
-      value = value * 10 + (digit - '0');
-    rest = rest.drop_front(length);
+    for (const char *digit = digits; digit != cur; ++digit)
+      value = value * 10 + (*digit - '0');
     return negative ? -value : value;
   }
 
   /// The element types that descriptors commonly hold, ending where the
   /// element type does; anything else is the parser's.
   Type readElementType() {
-    size_t length = rest.find_first_of(",>");
-    if (length == StringRef::npos)
+    const char *nameEnd = cur;
+    while (nameEnd != end && *nameEnd != ',' && *nameEnd != '>')
+      ++nameEnd;
+    if (nameEnd == end)
       return {};
-    StringRef name = rest.take_front(length);
+    StringRef name(cur, nameEnd - cur);
     Type type;
     Builder builder(context);
     if (name == "f16")
@@ -185,7 +210,7 @@ private:
     else
       type = readIntegerType(name);
     if (type)
-      rest = rest.drop_front(length);
+      cur = nameEnd;
     return type;
   }
 
@@ -207,7 +232,7 @@ private:
   }
 
   MLIRContext *context;
-  StringRef rest;
+  const char *cur, *end;
 };
 
 } // namespace
