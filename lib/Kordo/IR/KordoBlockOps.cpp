@@ -57,9 +57,10 @@ static std::optional<LogicalResult>
 verifyPerLaneShare(Operation *op, TensorDescType tdescTy,
                    std::optional<int64_t> total, ArrayRef<int64_t> valueShape,
                    StringRef valueName) {
+  if (valueShape.size() != 1)
+    return std::nullopt;
   std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
-  if (!total || !valueElems || *valueElems <= 0 || *valueElems >= *total ||
-      valueShape.size() != 1)
+  if (!total || !valueElems || *valueElems <= 0 || *valueElems >= *total)
     return std::nullopt;
   if (tdescTy.getLayoutAttr())
     return op->emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
@@ -72,7 +73,7 @@ verifyPerLaneShare(Operation *op, TensorDescType tdescTy,
 
 static LogicalResult verifyLayout(Operation *op, DistributeLayoutAttr layout,
                                   ArrayRef<int64_t> shape) {
-  if (layout && !layout.isDistributable(SmallVector<int64_t, 6>(shape)))
+  if (layout && !kordo::detail::isDistributableShape(layout, shape))
     return op->emitOpError(
         "TensorDesc shape is not distributable with the layout");
   return success();
@@ -445,22 +446,30 @@ LogicalResult LoadNdOp::verify() {
 
   // Per-lane form: a 1-D value holding an even share of the elements.
   // An array length that does not fit in 64 bits leaves no element count.
-  std::optional<int64_t> total = getStaticNumElements(tdescShape);
-  if (total)
-    total = arrayLength ? checkedProduct(*total, *arrayLength) : std::nullopt;
-  if (std::optional<LogicalResult> perLane =
-          verifyPerLaneShare(*this, tdescTy, total, valueShape, "Result"))
-    return *perLane;
+  if (valueShape.size() == 1) {
+    std::optional<int64_t> total = getStaticNumElements(tdescShape);
+    if (total)
+      total = arrayLength ? checkedProduct(*total, *arrayLength) : std::nullopt;
+    if (std::optional<LogicalResult> perLane =
+            verifyPerLaneShare(*this, tdescTy, total, valueShape, "Result"))
+      return *perLane;
+  }
 
-  SmallVector<int64_t> adjusted(tdescShape);
-  if (std::optional<ArrayRef<int64_t>> transpose = getTranspose()) {
+  // The descriptor's shape after the transposition and the packing, built
+  // only when there is one of them.
+  std::optional<ArrayRef<int64_t>> transpose = getTranspose();
+  bool packed = bool(getPacked());
+  SmallVector<int64_t> adjusted;
+  if (transpose || packed)
+    adjusted.assign(tdescShape.begin(), tdescShape.end());
+  if (transpose) {
     if (static_cast<int64_t>(transpose->size()) == rank &&
         isPermutationVector(*transpose))
       adjusted = applyPermutation(tdescShape, *transpose);
     else
       mlir::emitWarning(getLoc()) << "Invalid transpose attr. It is ignored.";
   }
-  if (getPacked()) {
+  if (packed) {
     if (rank == 2) {
       int64_t factor = valueShape.back();
       if (factor > 0)
@@ -475,9 +484,11 @@ LogicalResult LoadNdOp::verify() {
   // With an array length L the value is either the blocks stacked along the
   // outermost dimension or L blocks side by side.
   // An array length that does not fit in 64 bits matches no shape.
+  ArrayRef<int64_t> expected =
+      transpose || packed ? ArrayRef<int64_t>(adjusted) : tdescShape;
   bool matches = false;
   if (arrayLength && *arrayLength > 1) {
-    SmallVector<int64_t> stacked(adjusted), separate(adjusted);
+    SmallVector<int64_t> stacked(expected), separate(expected);
     separate.insert(separate.begin(), *arrayLength);
     bool stackedFits = true;
     if (!stacked.empty()) {
@@ -489,7 +500,7 @@ LogicalResult LoadNdOp::verify() {
     matches = (stackedFits && valueShape == ArrayRef<int64_t>(stacked)) ||
               valueShape == ArrayRef<int64_t>(separate);
   } else if (arrayLength) {
-    matches = valueShape == ArrayRef<int64_t>(adjusted);
+    matches = valueShape == expected;
   }
   if (!matches)
     return emitOpError("Result shape ")
@@ -534,10 +545,11 @@ LogicalResult StoreNdOp::verify() {
       cast<VectorType>(getValue().getType()).getShape();
 
   // Per-lane form: a 1-D value holding an even share of the elements.
-  if (std::optional<LogicalResult> perLane =
-          verifyPerLaneShare(*this, tdescTy, getStaticNumElements(tdescShape),
-                             valueShape, "Value"))
-    return *perLane;
+  if (valueShape.size() == 1)
+    if (std::optional<LogicalResult> perLane =
+            verifyPerLaneShare(*this, tdescTy, getStaticNumElements(tdescShape),
+                               valueShape, "Value"))
+      return *perLane;
 
   if (tdescShape != valueShape)
     return emitOpError("Value shape ")
