@@ -21,7 +21,6 @@
 #include "Kordo/IR/Kordo.h"
 
 #include "mlir/IR/Builders.h"
-#include "llvm/ADT/StringSwitch.h"
 
 #include <limits>
 
