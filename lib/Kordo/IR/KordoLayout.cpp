@@ -614,35 +614,48 @@ LogicalResult RangeAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 //===----------------------------------------------------------------------===//
 
 namespace {
-/// The shape that one unit holds of `shape` when `units` units of `data`
-/// elements each divide every dim: the body of computeDistributedShape.
+/// Whether `units` units of `data` elements each divide every dim of
+/// `shape`; when they do, `result` (if any) gets the shape that one unit
+/// holds. The body of computeDistributedShape.
 template <typename T>
-FailureOr<SmallVector<int64_t>>
-distributeShape(ArrayRef<T> units, ArrayRef<T> data, ArrayRef<int64_t> shape) {
+bool distributeInto(ArrayRef<T> units, ArrayRef<T> data,
+                    ArrayRef<int64_t> shape, SmallVectorImpl<int64_t> *result) {
   if (data.empty())
-    return failure();
+    return false;
   // Shapes reach here unchecked, and layouts are verified for lengths only.
   if (units.size() != shape.size() || data.size() != shape.size())
-    return failure();
+    return false;
 
-  SmallVector<int64_t> result(shape.size(), 0);
   for (auto [i, extent] : llvm::enumerate(shape)) {
     int64_t numUnits = units[i], perUnit = data[i];
     if (numUnits <= 0 || perUnit <= 0)
-      return failure();
+      return false;
     // Both factors are 32-bit values, so the product cannot overflow.
     int64_t unit = numUnits * perUnit;
+    int64_t share;
     if (extent % unit != 0) {
       // Every unit holds the whole dimension.
       if (perUnit != extent)
-        return failure();
-      result[i] = perUnit;
-      continue;
+        return false;
+      share = perUnit;
+    } else {
+      share = extent / numUnits;
+      if (share % perUnit != 0)
+        return false;
     }
-    result[i] = extent / numUnits;
-    if (result[i] % perUnit != 0)
-      return failure();
+    if (result)
+      result->push_back(share);
   }
+  return true;
+}
+
+/// The shape that one unit holds, as above.
+template <typename T>
+FailureOr<SmallVector<int64_t>>
+distributeShape(ArrayRef<T> units, ArrayRef<T> data, ArrayRef<int64_t> shape) {
+  SmallVector<int64_t> result;
+  if (!distributeInto(units, data, shape, &result))
+    return failure();
   return result;
 }
 } // namespace
@@ -737,14 +750,17 @@ struct DistributionView {
                                  removed.begin());
   }
 
-  FailureOr<SmallVector<int64_t>> distribute(ArrayRef<int64_t> shape) const {
+  /// Whether the current level divides `shape`; when it does, `result` (if
+  /// any) gets what one unit holds.
+  bool distribute(ArrayRef<int64_t> shape,
+                  SmallVectorImpl<int64_t> *result) const {
     DenseI32ArrayAttr units = sgLayout ? sgLayout : laneLayout;
     DenseI32ArrayAttr data = sgLayout ? sgData : laneData;
     // Nothing removed: the arrays as they are, without copies.
     if (removed.empty())
-      return distributeShape(entriesOf(units), entriesOf(data), shape);
-    return distributeShape(ArrayRef<int64_t>(effective(units)),
-                           ArrayRef<int64_t>(effective(data)), shape);
+      return distributeInto(entriesOf(units), entriesOf(data), shape, result);
+    return distributeInto(ArrayRef<int64_t>(effective(units)),
+                          ArrayRef<int64_t>(effective(data)), shape, result);
   }
 
   static ArrayRef<int32_t> entriesOf(DenseI32ArrayAttr array) {
@@ -754,12 +770,16 @@ struct DistributionView {
 
 /// isDistributableImpl over a view: the same steps, in the same order.
 bool isDistributableView(DistributionView view, ArrayRef<int64_t> shape) {
-  SmallVector<int64_t> sizes(shape);
+  // The sizes at the current level: the shape itself until a level divides
+  // it.
+  SmallVector<int64_t> storage;
+  ArrayRef<int64_t> sizes = shape;
   if (view.sgLayout) {
-    FailureOr<SmallVector<int64_t>> perSubgroup = view.distribute(sizes);
-    if (failed(perSubgroup))
+    SmallVector<int64_t> perSubgroup;
+    if (!view.distribute(sizes, &perSubgroup))
       return false;
-    sizes = std::move(*perSubgroup);
+    storage = std::move(perSubgroup);
+    sizes = storage;
     if (!view.instData && !view.laneLayout)
       return true;
     view.sgLayout = view.sgData = DenseI32ArrayAttr();
@@ -772,14 +792,15 @@ bool isDistributableView(DistributionView view, ArrayRef<int64_t> shape) {
     for (auto [extent, block] : llvm::zip_equal(sizes, inst))
       if (block <= 0 || extent % block != 0)
         return false;
-    sizes = std::move(inst);
+    storage = std::move(inst);
+    sizes = storage;
     // No subgroup level is left here.
     if (!view.laneLayout)
       return true;
     view.instData = DenseI32ArrayAttr();
     view.clipRemoved();
   }
-  return succeeded(view.distribute(sizes));
+  return view.distribute(sizes, /*result=*/nullptr);
 }
 
 DistributionView viewOf(LayoutAttr layout) {
@@ -802,11 +823,22 @@ bool SliceAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
   return isDistributableView(viewOf(*this), shape);
 }
 
-bool mlir::kordo::detail::isDistributableShape(DistributeLayoutAttr layout,
+bool mlir::kordo::detail::isDistributableShape(Attribute layout,
                                                ArrayRef<int64_t> shape) {
   if (auto plain = dyn_cast<LayoutAttr>(layout))
     return isDistributableView(viewOf(plain), shape);
   if (auto slice = dyn_cast<SliceAttr>(layout))
     return isDistributableView(viewOf(slice), shape);
-  return layout.isDistributable(SmallVector<int64_t, 6>(shape));
+  return cast<DistributeLayoutAttr>(layout).isDistributable(
+      SmallVector<int64_t, 6>(shape));
+}
+
+std::optional<int64_t> mlir::kordo::detail::getLayoutRank(Attribute layout) {
+  if (auto plain = dyn_cast_if_present<LayoutAttr>(layout))
+    return plain.getRank();
+  if (auto slice = dyn_cast_if_present<SliceAttr>(layout))
+    return slice.getRank();
+  if (auto other = dyn_cast_if_present<DistributeLayoutAttr>(layout))
+    return other.getRank();
+  return std::nullopt;
 }

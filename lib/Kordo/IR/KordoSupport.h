@@ -43,10 +43,14 @@ bool isValidSlice(DistributeLayoutAttr parent, DenseI64ArrayAttr dims);
 bool isValidTensorDesc(ArrayRef<int64_t> shape, Type elementType,
                        Attribute encoding, Attribute layout);
 
-/// What `layout.isDistributable(shape)` answers, without the interface's
-/// copies of the shape for the dialect's own layouts (a descriptor type
-/// asks this each time it is built).
-bool isDistributableShape(DistributeLayoutAttr layout, ArrayRef<int64_t> shape);
+/// What `layout.isDistributable(shape)` answers for a distribution layout,
+/// without the interface's copies of the shape for the dialect's own layouts
+/// (a descriptor type asks this each time it is built).
+bool isDistributableShape(Attribute layout, ArrayRef<int64_t> shape);
+
+/// The rank of a distribution layout, asked of the dialect's own without the
+/// interface; nothing for an attribute that is not one.
+std::optional<int64_t> getLayoutRank(Attribute layout);
 
 } // namespace mlir::kordo::detail
 

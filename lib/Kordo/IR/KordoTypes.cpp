@@ -316,12 +316,12 @@ verifyTensorDescParams(EmitErrorFn &&emitError, ArrayRef<int64_t> shape,
     return emitError() << "unsupported element type " << elementType
                        << ": expected integer or float";
 
-  auto layoutAttr = dyn_cast_if_present<DistributeLayoutAttr>(layout);
-  if (!layoutAttr)
+  std::optional<int64_t> layoutRank = kordo::detail::getLayoutRank(layout);
+  if (!layoutRank)
     return success();
-  if (layoutAttr.getRank() != static_cast<int64_t>(rank))
+  if (*layoutRank != static_cast<int64_t>(rank))
     return emitError() << "expected layout rank to match tensor rank";
-  if (!kordo::detail::isDistributableShape(layoutAttr, shape)) {
+  if (!kordo::detail::isDistributableShape(layout, shape)) {
     auto diag = emitError() << "cannot distribute [";
     llvm::interleave(
         shape, [&](int64_t dim) { diag << dim; }, [&] { diag << ", "; });
