@@ -211,19 +211,27 @@ Attribute LayoutAttr::parse(AsmParser &parser, Type) {
 }
 
 void LayoutAttr::print(AsmPrinter &printer) const {
+  // Each name with what follows it, in one write as the generated printer
+  // writes it: the stream of an attribute is a string that every write
+  // appends to.
+  static constexpr StringLiteral prefixes[] = {
+      "sg_layout = ",   "sg_data = ",   "inst_data = ",
+      "lane_layout = ", "lane_data = ", "order = "};
+  static_assert(std::size(prefixes) == kNumLayoutParams);
   DenseI32ArrayAttr values[] = {getSgLayout(),   getSgData(),   getInstData(),
                                 getLaneLayout(), getLaneData(), getOrder()};
-  static_assert(std::size(values) == kNumLayoutParams);
-  printer << '<';
-  StringRef separator;
-  for (auto [name, value] : llvm::zip_equal(kLayoutParams, values)) {
+  printer << "<";
+  bool first = true;
+  for (auto [prefix, value] : llvm::zip_equal(prefixes, values)) {
     if (!value)
       continue;
-    printer << separator << name << " = ";
+    if (!first)
+      printer << ", ";
+    first = false;
+    printer << prefix;
     printer.printStrippedAttrOrType(value);
-    separator = ", ";
   }
-  printer << '>';
+  printer << ">";
 }
 
 bool LayoutAttr::isForWorkgroup() const { return bool(getSgLayout()); }
