@@ -719,3 +719,175 @@ TEST_F(KordoTypes, ReadTextIsKeptOnlyWhenItAloneDecides) {
 }
 
 } // namespace
+
+namespace {
+
+//===----------------------------------------------------------------------===//
+// Reading the printers' own text
+//===----------------------------------------------------------------------===//
+
+/// The text with a blank after every `<`: the same symbol to the parser, and
+/// a form that the dialect's reader of printed text leaves to the parser.
+std::string spacedOut(StringRef text) {
+  std::string result;
+  for (char c : text) {
+    result += c;
+    if (c == '<')
+      result += ' ';
+  }
+  return result;
+}
+
+TEST_F(KordoTypes, PrintedTextReadsAsTheParserReadsIt) {
+  // The printed form is read without the token parser; every text must read
+  // as the parser reads it, whether the reader takes it or leaves it.
+  struct Case {
+    const char *text;
+    /// Printed back as it is written.
+    bool printedForm;
+  };
+  const Case valid[] = {
+      {"#kordo.layout<>", true},
+      {"#kordo.layout<sg_layout = [2, 4], sg_data = [16, 16], inst_data = [8, "
+       "16], lane_layout = [1, 16], lane_data = [1, 1], order = [0, 1]>",
+       true},
+      {"#kordo.layout<order = [1, 0], lane_data = [1, 1], lane_layout = [1, "
+       "16]>",
+       false},
+      {"#kordo.layout<sg_layout = [], sg_data = []>", true},
+      {"#kordo.layout<inst_data = [-2147483648, 2147483647]>", true},
+      {"#kordo.layout<inst_data = [-0, 0]>", false},
+      {"#kordo.layout<inst_data = [007, 0x10, true]>", false},
+      {"#kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, "
+       "1, 1]>, dims = [0]>",
+       true},
+      {"#kordo.slice<#kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], "
+       "lane_data = [1, 1, 1]>, dims = [0]>, dims = [9223372036854775807]>",
+       true},
+      {"!kordo.tensor_desc<8x16xf16>", true},
+      {"!kordo.tensor_desc<?x16x?xbf16>", true},
+      {"!kordo.tensor_desc<0x10xf32>", false},
+      {"!kordo.tensor_desc<16xi1>", true},
+      {"!kordo.tensor_desc<4x8xui64>", true},
+      {"!kordo.tensor_desc<2x3xsi8>", true},
+      {"!kordo.tensor_desc<2xi128>", true},
+      {"!kordo.tensor_desc<2xf8E4M3FN>", true},
+      {"!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], "
+       "lane_data = [1, 1]>>",
+       true},
+      {"!kordo.tensor_desc<8x16xtf32, #kordo.slice<#kordo.layout<lane_layout "
+       "= [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>",
+       true},
+      {"!kordo.tensor_desc<16xf32, #kordo.block_tdesc_attr<memory_space = "
+       "slm>>",
+       true},
+      {"!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], "
+       "lane_data = [1, 1]>, #kordo.block_tdesc_attr<array_length = 2>>",
+       false},
+      {"!kordo.tensor_desc<8x16xf16 , #kordo.layout<lane_layout = [1, 16], "
+       "lane_data = [1, 1]> >",
+       false},
+  };
+  auto print = [](auto value) {
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    value.print(os);
+    return text;
+  };
+  auto read = [&](StringRef text) -> std::pair<const void *, std::string> {
+    if (text.starts_with("!"))
+      return {type(text).getAsOpaquePointer(), print(type(text))};
+    return {attr(text).getAsOpaquePointer(), print(attr(text))};
+  };
+  for (const Case &c : valid) {
+    auto [printed, printedText] = read(c.text);
+    auto [parsed, parsedText] = read(spacedOut(c.text));
+    EXPECT_EQ(printed, parsed) << c.text;
+    if (c.printedForm)
+      EXPECT_EQ(printedText, c.text);
+  }
+
+  // A chain deeper than the reader follows is read by the parser.
+  std::string deep = "#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>";
+  for (int i = 0; i < 20; ++i)
+    deep = "#kordo.slice<" + deep + ", dims = []>";
+  EXPECT_EQ(attr(deep), attr(spacedOut(deep)));
+  EXPECT_EQ(print(attr(deep)), deep);
+
+  // Printed forms that do not verify are reported by the parser, with the
+  // messages of the spelling it reads itself.
+  const char *invalid[] = {
+      "#kordo.layout<sg_layout = [2, 4]>",
+      "#kordo.layout<lane_layout = [1], lane_layout = [1]>",
+      "#kordo.layout<inst_data = [2147483648]>",
+      "#kordo.slice<#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>, "
+      "dims = [0, 0]>",
+      "#kordo.slice<#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>, "
+      "dims = [-1]>",
+      "!kordo.tensor_desc<f16>",
+      "!kordo.tensor_desc<8x16xindex>",
+      "!kordo.tensor_desc<8x15xf16, #kordo.layout<lane_layout = [1, 16], "
+      "lane_data = [1, 1]>>",
+      "!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [16], "
+      "lane_data = [1]>>",
+      "!kordo.tensor_desc<8x16xf16, #kordo.layout<sg_layout = [1, 16]>>",
+      "!kordo.nbarrier<1>",
+      "!kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], "
+      "lane_data = [1, 1]> x>",
+  };
+  for (const char *text : invalid) {
+    bool isType = StringRef(text).starts_with("!");
+    auto fails = [&](const std::string &spelling) {
+      return isType ? !parseType(spelling, &ctx)
+                    : !parseAttribute(spelling, &ctx);
+    };
+    std::vector<std::string> printedMessages, parsedMessages;
+    {
+      ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
+        printedMessages.push_back(diag.str());
+        return success();
+      });
+      EXPECT_TRUE(fails(text)) << text;
+    }
+    {
+      ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
+        parsedMessages.push_back(diag.str());
+        return success();
+      });
+      EXPECT_TRUE(fails(spacedOut(text))) << text;
+    }
+    EXPECT_FALSE(printedMessages.empty()) << text;
+    EXPECT_EQ(printedMessages, parsedMessages) << text;
+  }
+
+  // Short lists of dims are checked for repeats pairwise, long ones through
+  // a set: both name the first entry that repeats one before it.
+  const std::pair<const char *, const char *> repeats[] = {
+      {"dims = [3, 1, 2, 1, 3]", "repeated dim (1) in slice attribute."},
+      {"dims = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 3, 2]",
+       "repeated dim (3) in slice attribute."},
+      {"dims = [9223372036854775807, 1, 2, 3, 4, 5, 6, 7, 8, "
+       "9223372036854775807]",
+       "repeated dim (9223372036854775807) in slice attribute."},
+      {"dims = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -3, 9]",
+       "invalid dim (-3) in slice attribute."},
+  };
+  for (auto [dims, message] : repeats) {
+    std::string text = "#kordo.slice<#kordo.layout<inst_data = [8, 16]>, " +
+                       std::string(dims) + ">";
+    std::vector<std::string> messages;
+    ScopedDiagnosticHandler handler(&ctx, [&](Diagnostic &diag) {
+      messages.push_back(diag.str());
+      return success();
+    });
+    EXPECT_FALSE(parseAttribute(text, &ctx)) << text;
+    ASSERT_FALSE(messages.empty()) << text;
+    EXPECT_EQ(messages.front(), message) << text;
+  }
+
+  // The named barrier type, read by its mnemonic alone.
+  EXPECT_EQ(type("!kordo.nbarrier"), type("!kordo< nbarrier >"));
+  EXPECT_EQ(type("!kordo.nbarrier"), NbarrierType::get(&ctx));
+}
+
+} // namespace

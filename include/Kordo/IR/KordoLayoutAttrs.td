@@ -102,7 +102,10 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
                    DenseI32ArrayAttr(), laneLayout, laneData, order);
     }]>
   ];
-  let assemblyFormat = "`<` struct(params) `>`";
+  // `<` struct(params) `>`, written by hand: the generated struct parser
+  // reads each array through the generic attribute hooks, which cost more
+  // than the rest of the layout together (KordoLayout.cpp).
+  let hasCustomAssemblyFormat = 1;
   let genVerifyDecl = 1;
   let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls;
 }

@@ -19,10 +19,23 @@ def Kordo_DpasScaleType : AnyTypeOf<[
 
 // What a layout conversion moves: a vector (of index values too) or one
 // element.
-def Kordo_ConvertibleType : AnyTypeOf<[
-    VectorOfRankAndType<[1, 2, 3, 4, 5, 6, 7, 8],
-                        !listconcat(Kordo_ElementTypes, [Index])>,
-    Kordo_ScalarType]>;
+// Tested at once, as Kordo_ValueType is: the generated test of the element
+// list asks about each of its 26 types in turn. The summary is the list's.
+def Kordo_ConvertibleType : Type<
+    Or<[And<[CPred<"::llvm::isa<::mlir::VectorType>($_self)">,
+             CPred<"::llvm::cast<::mlir::VectorType>($_self).getRank() >= 1 "
+                   "&& ::llvm::cast<::mlir::VectorType>($_self).getRank() "
+                   "<= 8">,
+             Or<[CPred<"::llvm::isa<::mlir::IndexType>(::llvm::cast<"
+                       "::mlir::VectorType>($_self).getElementType())">,
+                 SubstLeaves<"$_self",
+                             "::llvm::cast<::mlir::VectorType>($_self)"
+                             ".getElementType()",
+                             Kordo_ScalarType.predicate>]>]>,
+         Kordo_ScalarType.predicate]>,
+    AnyTypeOf<[VectorOfRankAndType<[1, 2, 3, 4, 5, 6, 7, 8],
+                                   !listconcat(Kordo_ElementTypes, [Index])>,
+               Kordo_ScalarType]>.summary>;
 
 // The floats that truncf narrows from and to.
 def Kordo_TruncfValueType : FixedVectorOfNonZeroRankOf<[

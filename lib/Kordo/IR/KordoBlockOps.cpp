@@ -26,6 +26,11 @@ using mlir::kordo::detail::getInt64Value;
 /// The array length of a descriptor: 1 without a block encoding, nothing when
 /// the value does not fit in 64 bits.
 static std::optional<int64_t> getArrayLength(TensorDescType type) {
+  // Most descriptors have the default encoding, which needs no reading.
+  Attribute defaultEncoding =
+      static_cast<const KordoDialect &>(type.getDialect()).getDefaultEncoding();
+  if (type.getEncoding() == defaultEncoding)
+    return 1;
   auto encoding = dyn_cast_if_present<BlockTensorDescAttr>(type.getEncoding());
   if (!encoding || !encoding.getArrayLength())
     return 1;
@@ -50,9 +55,10 @@ static std::optional<LogicalResult>
 verifyPerLaneShare(Operation *op, TensorDescType tdescTy,
                    std::optional<int64_t> total, ArrayRef<int64_t> valueShape,
                    StringRef valueName) {
+  if (valueShape.size() != 1)
+    return std::nullopt;
   std::optional<int64_t> valueElems = getStaticNumElements(valueShape);
-  if (!total || !valueElems || *valueElems <= 0 || *valueElems >= *total ||
-      valueShape.size() != 1)
+  if (!total || !valueElems || *valueElems <= 0 || *valueElems >= *total)
     return std::nullopt;
   if (tdescTy.getLayoutAttr())
     return op->emitOpError("TensorDesc doesn't need LayoutAttr for SIMT code");
@@ -402,22 +408,30 @@ LogicalResult LoadNdOp::verify() {
 
   // Per-lane form: a 1-D value holding an even share of the elements.
   // An array length that does not fit in 64 bits leaves no element count.
-  std::optional<int64_t> total = getStaticNumElements(tdescShape);
-  if (total)
-    total = arrayLength ? checkedProduct(*total, *arrayLength) : std::nullopt;
-  if (std::optional<LogicalResult> perLane =
-          verifyPerLaneShare(*this, tdescTy, total, valueShape, "Result"))
-    return *perLane;
+  if (valueShape.size() == 1) {
+    std::optional<int64_t> total = getStaticNumElements(tdescShape);
+    if (total)
+      total = arrayLength ? checkedProduct(*total, *arrayLength) : std::nullopt;
+    if (std::optional<LogicalResult> perLane =
+            verifyPerLaneShare(*this, tdescTy, total, valueShape, "Result"))
+      return *perLane;
+  }
 
-  SmallVector<int64_t> adjusted(tdescShape);
-  if (std::optional<ArrayRef<int64_t>> transpose = getTranspose()) {
+  // The descriptor's shape after the transposition and the packing, built
+  // only when there is one of them.
+  std::optional<ArrayRef<int64_t>> transpose = getTranspose();
+  bool packed = bool(getPacked());
+  SmallVector<int64_t> adjusted;
+  if (transpose || packed)
+    adjusted.assign(tdescShape.begin(), tdescShape.end());
+  if (transpose) {
     if (static_cast<int64_t>(transpose->size()) == rank &&
         isPermutationVector(*transpose))
       adjusted = applyPermutation(tdescShape, *transpose);
     else
       mlir::emitWarning(getLoc()) << "Invalid transpose attr. It is ignored.";
   }
-  if (getPacked()) {
+  if (packed) {
     if (rank == 2) {
       int64_t factor = valueShape.back();
       if (factor > 0)
@@ -432,9 +446,11 @@ LogicalResult LoadNdOp::verify() {
   // With an array length L the value is either the blocks stacked along the
   // outermost dimension or L blocks side by side.
   // An array length that does not fit in 64 bits matches no shape.
+  ArrayRef<int64_t> expected =
+      transpose || packed ? ArrayRef<int64_t>(adjusted) : tdescShape;
   bool matches = false;
   if (arrayLength && *arrayLength > 1) {
-    SmallVector<int64_t> stacked(adjusted), separate(adjusted);
+    SmallVector<int64_t> stacked(expected), separate(expected);
     separate.insert(separate.begin(), *arrayLength);
     bool stackedFits = true;
     if (!stacked.empty()) {
@@ -446,7 +462,7 @@ LogicalResult LoadNdOp::verify() {
     matches = (stackedFits && valueShape == ArrayRef<int64_t>(stacked)) ||
               valueShape == ArrayRef<int64_t>(separate);
   } else if (arrayLength) {
-    matches = valueShape == ArrayRef<int64_t>(adjusted);
+    matches = valueShape == expected;
   }
   if (!matches)
     return emitOpError("Result shape ")
@@ -483,14 +499,17 @@ LogicalResult StoreNdOp::verify() {
   if (!arrayLength || *arrayLength >= 2)
     return emitOpError("array length is not supported by store_nd.\n");
 
-  SmallVector<int64_t> tdescShape = getShapeOf(tdescTy);
-  SmallVector<int64_t> valueShape = getShapeOf(getValue().getType());
+  // The operand checks, which ran first, made both ranked.
+  ArrayRef<int64_t> tdescShape = tdescTy.getShape();
+  ArrayRef<int64_t> valueShape =
+      cast<VectorType>(getValue().getType()).getShape();
 
   // Per-lane form: a 1-D value holding an even share of the elements.
-  if (std::optional<LogicalResult> perLane =
-          verifyPerLaneShare(*this, tdescTy, getStaticNumElements(tdescShape),
-                             valueShape, "Value"))
-    return *perLane;
+  if (valueShape.size() == 1)
+    if (std::optional<LogicalResult> perLane =
+            verifyPerLaneShare(*this, tdescTy, getStaticNumElements(tdescShape),
+                               valueShape, "Value"))
+      return *perLane;
 
   if (tdescShape != valueShape)
     return emitOpError("Value shape ")

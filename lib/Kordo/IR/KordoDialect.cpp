@@ -2,6 +2,7 @@
 #include "Kordo/IR/Kordo.h"
 // The storage of SliceAttr, which the generated definitions use.
 #include "KordoLayoutStorage.h"
+#include "KordoPrintedText.h"
 
 #include "Tavo/TavoDialect.h"
 #include "mlir/Dialect/GPU/IR/GPUDialect.h"
@@ -42,6 +43,10 @@ static bool hasTextAfter(DialectAsmParser &parser, StringRef kind,
 
 Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
                                        Type type) const {
+  // A layout as its printer writes it is read without the token parser.
+  if (Attribute printed = kordo::detail::readPrintedAttribute(
+          getContext(), parser.getFullSymbolSpec()))
+    return printed;
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
   Attribute attr;
@@ -55,8 +60,12 @@ Attribute KordoDialect::parseAttribute(DialectAsmParser &parser,
   return {};
 }
 
-// Hand-written only to reject text after the body, as for attributes.
+// Hand-written to reject text after the body, as for attributes, and to
+// read a descriptor type as its printer writes it without the token parser.
 Type KordoDialect::parseType(DialectAsmParser &parser) const {
+  if (Type printed =
+          kordo::detail::readPrintedType(*this, parser.getFullSymbolSpec()))
+    return printed;
   SMLoc loc = parser.getCurrentLocation();
   StringRef mnemonic;
   Type type;

@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 #include "Kordo/IR/Kordo.h"
 #include "KordoLayoutStorage.h"
+#include "KordoSupport.h"
 
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/APSInt.h"
@@ -31,17 +32,64 @@ SmallVector<int64_t> widen(DenseI32ArrayAttr array) {
 ArrayRef<int64_t> dimsOf(DenseI64ArrayAttr dims) {
   return dims ? dims.asArrayRef() : ArrayRef<int64_t>();
 }
+
+/// Reads an array parameter as the generated parsers read one (any attribute
+/// when the text starts with `#`, else `[` entries `]` as the array's own
+/// parser reads them, with the same calls and so the same messages), without
+/// the field parser's dialect look-up per parameter and the calls around the
+/// array's parser.
+template <typename T>
+ParseResult parseArrayParameter(AsmParser &parser,
+                                mlir::detail::DenseArrayAttrImpl<T> &result) {
+  using ArrayT = mlir::detail::DenseArrayAttrImpl<T>;
+  SMLoc loc = parser.getCurrentLocation();
+  auto parseBody = [&](Attribute &body, Type) -> ParseResult {
+    if (parser.parseLSquare())
+      return failure();
+    SmallVector<T, 8> values;
+    if (failed(parser.parseOptionalRSquare())) {
+      bool read =
+          succeeded(parser.parseCommaSeparatedList([&]() -> ParseResult {
+            T value;
+            if (parser.parseInteger(value))
+              return failure();
+            values.push_back(value);
+            return success();
+          }));
+      // The closing bracket is read even after a bad entry, as the array's
+      // parser does (a second message when it is not there either).
+      if (parser.parseRSquare() || !read)
+        return failure();
+    }
+    body = ArrayT::get(parser.getContext(), values);
+    return success();
+  };
+  Attribute attr;
+  if (parser.parseCustomAttributeWithFallback(attr, Type(), parseBody))
+    return failure();
+  result = dyn_cast<ArrayT>(attr);
+  if (!result)
+    return parser.emitError(loc, "invalid kind of attribute specified");
+  return success();
+}
+
+/// The parameters of LayoutAttr in their order, as its text names them.
+constexpr StringLiteral kLayoutParams[] = {
+    "sg_layout", "sg_data", "inst_data", "lane_layout", "lane_data", "order"};
+constexpr size_t kNumLayoutParams = std::size(kLayoutParams);
 } // namespace
 
 //===----------------------------------------------------------------------===//
 // LayoutAttr
 //===----------------------------------------------------------------------===//
 
-LogicalResult
-LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
-                   DenseI32ArrayAttr sg_layout, DenseI32ArrayAttr sg_data,
-                   DenseI32ArrayAttr inst_data, DenseI32ArrayAttr lane_layout,
-                   DenseI32ArrayAttr lane_data, DenseI32ArrayAttr order) {
+/// The checks of LayoutAttr::verify, for a real diagnostic or a discarded one.
+template <typename EmitErrorFn>
+static LogicalResult
+verifyLayoutParams(EmitErrorFn &&emitError, DenseI32ArrayAttr sg_layout,
+                   DenseI32ArrayAttr sg_data, DenseI32ArrayAttr inst_data,
+                   DenseI32ArrayAttr lane_layout, DenseI32ArrayAttr lane_data,
+                   DenseI32ArrayAttr order) {
   // Only presence and lengths are checked; entries may take any value.
   if (sg_layout) {
     if (inst_data && inst_data.size() != sg_layout.size())
@@ -88,6 +136,102 @@ LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
              << "expected order and lane_layout to have the same rank";
   }
   return success();
+}
+
+LogicalResult
+LayoutAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                   DenseI32ArrayAttr sg_layout, DenseI32ArrayAttr sg_data,
+                   DenseI32ArrayAttr inst_data, DenseI32ArrayAttr lane_layout,
+                   DenseI32ArrayAttr lane_data, DenseI32ArrayAttr order) {
+  return verifyLayoutParams(emitError, sg_layout, sg_data, inst_data,
+                            lane_layout, lane_data, order);
+}
+
+bool mlir::kordo::detail::isValidLayout(DenseI32ArrayAttr sgLayout,
+                                        DenseI32ArrayAttr sgData,
+                                        DenseI32ArrayAttr instData,
+                                        DenseI32ArrayAttr laneLayout,
+                                        DenseI32ArrayAttr laneData,
+                                        DenseI32ArrayAttr order) {
+  return succeeded(verifyLayoutParams([] { return DiscardedDiagnostic(); },
+                                      sgLayout, sgData, instData, laneLayout,
+                                      laneData, order));
+}
+
+// The grammar and the messages of the declarative `<` struct(params) `>`:
+// entries in any order, each at most once, all optional.
+Attribute LayoutAttr::parse(AsmParser &parser, Type) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (parser.parseLess())
+    return {};
+
+  DenseI32ArrayAttr values[kNumLayoutParams];
+  bool seen[kNumLayoutParams] = {};
+  auto parseEntry = [&](StringRef key) -> bool {
+    if (parser.parseEqual())
+      return false;
+    size_t i = 0;
+    while (i < kNumLayoutParams && (seen[i] || key != kLayoutParams[i]))
+      ++i;
+    if (i == kNumLayoutParams) {
+      parser.emitError(parser.getCurrentLocation(),
+                       "duplicate or unknown struct parameter name: ")
+          << key;
+      return false;
+    }
+    seen[i] = true;
+    if (failed(parseArrayParameter(parser, values[i]))) {
+      parser.emitError(parser.getCurrentLocation(),
+                       "failed to parse Kordo_LayoutAttr parameter '")
+          << kLayoutParams[i] << "' which is to be a `DenseI32ArrayAttr`";
+      return false;
+    }
+    return true;
+  };
+
+  StringRef key;
+  if (succeeded(parser.parseOptionalKeyword(&key))) {
+    if (!parseEntry(key))
+      return {};
+    while (succeeded(parser.parseOptionalComma())) {
+      if (parser.parseKeyword(&key)) {
+        parser.emitError(parser.getCurrentLocation(),
+                         "expected a parameter name in struct");
+        return {};
+      }
+      if (!parseEntry(key))
+        return {};
+    }
+  }
+  if (parser.parseGreater())
+    return {};
+  return parser.getChecked<LayoutAttr>(loc, parser.getContext(), values[0],
+                                       values[1], values[2], values[3],
+                                       values[4], values[5]);
+}
+
+void LayoutAttr::print(AsmPrinter &printer) const {
+  // Each name with what follows it, in one write as the generated printer
+  // writes it: the stream of an attribute is a string that every write
+  // appends to.
+  static constexpr StringLiteral prefixes[] = {
+      "sg_layout = ",   "sg_data = ",   "inst_data = ",
+      "lane_layout = ", "lane_data = ", "order = "};
+  static_assert(std::size(prefixes) == kNumLayoutParams);
+  DenseI32ArrayAttr values[] = {getSgLayout(),   getSgData(),   getInstData(),
+                                getLaneLayout(), getLaneData(), getOrder()};
+  printer << "<";
+  bool first = true;
+  for (auto [prefix, value] : llvm::zip_equal(prefixes, values)) {
+    if (!value)
+      continue;
+    if (!first)
+      printer << ", ";
+    first = false;
+    printer << prefix;
+    printer.printStrippedAttrOrType(value);
+  }
+  printer << ">";
 }
 
 bool LayoutAttr::isForWorkgroup() const { return bool(getSgLayout()); }
@@ -262,9 +406,8 @@ Attribute SliceAttr::parse(AsmParser &parser, Type) {
 
   if (parser.parseComma() || parser.parseKeyword("dims") || parser.parseEqual())
     return {};
-  FailureOr<DenseI64ArrayAttr> dims =
-      FieldParser<DenseI64ArrayAttr>::parse(parser);
-  if (failed(dims)) {
+  DenseI64ArrayAttr dims;
+  if (failed(parseArrayParameter(parser, dims))) {
     parser.emitError(parser.getCurrentLocation(),
                      "failed to parse Kordo_SliceAttr parameter 'dims' which "
                      "is to be a `DenseI64ArrayAttr`");
@@ -272,7 +415,7 @@ Attribute SliceAttr::parse(AsmParser &parser, Type) {
   }
   if (parser.parseGreater())
     return {};
-  return parser.getChecked<SliceAttr>(loc, parser.getContext(), *parent, *dims);
+  return parser.getChecked<SliceAttr>(loc, parser.getContext(), *parent, dims);
 }
 
 void SliceAttr::print(AsmPrinter &printer) const {
@@ -283,19 +426,27 @@ void SliceAttr::print(AsmPrinter &printer) const {
   printer << '>';
 }
 
-LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
-                                DistributeLayoutAttr parent,
-                                DenseI64ArrayAttr dims) {
+/// The checks of SliceAttr::verify, for a real diagnostic or a discarded one.
+template <typename EmitErrorFn>
+static LogicalResult verifySliceParams(EmitErrorFn &&emitError,
+                                       DistributeLayoutAttr parent,
+                                       DenseI64ArrayAttr dims) {
   if (!dims)
     return emitError() << "expected dims attribute";
   // A set of the entries seen so far keeps a long list from costing the
-  // square of its length. It holds them unsigned: the set reserves the two
-  // largest keys of its type, which no non-negative int64 reaches then.
-  llvm::SmallDenseSet<uint64_t, 8> seen;
-  for (int64_t d : dims.asArrayRef()) {
+  // square of its length; a short one, as real slices have, is compared
+  // with the entries before it. The set holds them unsigned: it reserves the
+  // two largest keys of its type, which no non-negative int64 reaches then.
+  ArrayRef<int64_t> entries = dims.asArrayRef();
+  constexpr size_t kShortList = 8;
+  llvm::SmallDenseSet<uint64_t, kShortList> seen;
+  for (auto [i, d] : llvm::enumerate(entries)) {
     if (d < 0)
       return emitError() << "invalid dim (" << d << ") in slice attribute.";
-    if (!seen.insert(static_cast<uint64_t>(d)).second)
+    bool repeated = entries.size() <= kShortList
+                        ? llvm::is_contained(entries.take_front(i), d)
+                        : !seen.insert(static_cast<uint64_t>(d)).second;
+    if (repeated)
       return emitError() << "repeated dim (" << d << ") in slice attribute.";
   }
   // Text can nest a chain this deep through aliases without nesting the
@@ -305,6 +456,18 @@ LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
     return emitError() << "expected at most " << kMaxSliceDepth
                        << " nested slices";
   return success();
+}
+
+LogicalResult SliceAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                                DistributeLayoutAttr parent,
+                                DenseI64ArrayAttr dims) {
+  return verifySliceParams(emitError, parent, dims);
+}
+
+bool mlir::kordo::detail::isValidSlice(DistributeLayoutAttr parent,
+                                       DenseI64ArrayAttr dims) {
+  return succeeded(
+      verifySliceParams([] { return DiscardedDiagnostic(); }, parent, dims));
 }
 
 // Not generated along with a hand-written storage.
@@ -459,34 +622,48 @@ LogicalResult RangeAttr::verify(function_ref<InFlightDiagnostic()> emitError,
 //===----------------------------------------------------------------------===//
 
 namespace {
-/// The shape that one unit holds of `shape` when `units` units of `data`
-/// elements each divide every dim: the body of computeDistributedShape.
-FailureOr<SmallVector<int64_t>> distributeShape(ArrayRef<int64_t> units,
-                                                ArrayRef<int64_t> data,
-                                                ArrayRef<int64_t> shape) {
+/// Whether `units` units of `data` elements each divide every dim of
+/// `shape`; when they do, `result` (if any) gets the shape that one unit
+/// holds. The body of computeDistributedShape.
+template <typename T>
+bool distributeInto(ArrayRef<T> units, ArrayRef<T> data,
+                    ArrayRef<int64_t> shape, SmallVectorImpl<int64_t> *result) {
   if (data.empty())
-    return failure();
+    return false;
   // Shapes reach here unchecked, and layouts are verified for lengths only.
   if (units.size() != shape.size() || data.size() != shape.size())
-    return failure();
+    return false;
 
-  SmallVector<int64_t> result(shape.size(), 0);
   for (auto [i, extent] : llvm::enumerate(shape)) {
-    if (units[i] <= 0 || data[i] <= 0)
-      return failure();
+    int64_t numUnits = units[i], perUnit = data[i];
+    if (numUnits <= 0 || perUnit <= 0)
+      return false;
     // Both factors are 32-bit values, so the product cannot overflow.
-    int64_t unit = units[i] * data[i];
+    int64_t unit = numUnits * perUnit;
+    int64_t share;
     if (extent % unit != 0) {
       // Every unit holds the whole dimension.
-      if (data[i] != extent)
-        return failure();
-      result[i] = data[i];
-      continue;
+      if (perUnit != extent)
+        return false;
+      share = perUnit;
+    } else {
+      share = extent / numUnits;
+      if (share % perUnit != 0)
+        return false;
     }
-    result[i] = extent / units[i];
-    if (result[i] % data[i] != 0)
-      return failure();
+    if (result)
+      result->push_back(share);
   }
+  return true;
+}
+
+/// The shape that one unit holds, as above.
+template <typename T>
+FailureOr<SmallVector<int64_t>>
+distributeShape(ArrayRef<T> units, ArrayRef<T> data, ArrayRef<int64_t> shape) {
+  SmallVector<int64_t> result;
+  if (!distributeInto(units, data, shape, &result))
+    return failure();
   return result;
 }
 } // namespace
@@ -504,7 +681,8 @@ mlir::kordo::detail::computeDistributedShapeImpl(DistributeLayoutAttr layout,
   } else {
     return failure();
   }
-  return distributeShape(units, data, shape);
+  return distributeShape(ArrayRef<int64_t>(units), ArrayRef<int64_t>(data),
+                         shape);
 }
 
 bool mlir::kordo::detail::isDistributableImpl(DistributeLayoutAttr layout,
@@ -548,10 +726,20 @@ struct DistributionView {
   ArrayRef<int64_t> removed;
 
   SmallVector<int64_t> effective(DenseI32ArrayAttr array) const {
-    SmallVector<int64_t> values = widen(array);
-    if (values.empty() || removed.empty())
-      return values;
-    return KordoDialect::slice(ArrayRef<int64_t>(values), removed);
+    if (removed.empty())
+      return widen(array);
+    // What KordoDialect::slice keeps, in one walk: the removed dims ascend
+    // without repeats.
+    SmallVector<int64_t> result;
+    const int64_t *next = removed.begin();
+    for (auto [i, value] : llvm::enumerate(entriesOf(array))) {
+      int64_t position = static_cast<int64_t>(i);
+      while (next != removed.end() && *next < position)
+        ++next;
+      if (next == removed.end() || *next != position)
+        result.push_back(value);
+    }
+    return result;
   }
 
   int64_t rank() const {
@@ -570,21 +758,36 @@ struct DistributionView {
                                  removed.begin());
   }
 
-  FailureOr<SmallVector<int64_t>> distribute(ArrayRef<int64_t> shape) const {
-    if (sgLayout)
-      return distributeShape(effective(sgLayout), effective(sgData), shape);
-    return distributeShape(effective(laneLayout), effective(laneData), shape);
+  /// Whether the current level divides `shape`; when it does, `result` (if
+  /// any) gets what one unit holds.
+  bool distribute(ArrayRef<int64_t> shape,
+                  SmallVectorImpl<int64_t> *result) const {
+    DenseI32ArrayAttr units = sgLayout ? sgLayout : laneLayout;
+    DenseI32ArrayAttr data = sgLayout ? sgData : laneData;
+    // Nothing removed: the arrays as they are, without copies.
+    if (removed.empty())
+      return distributeInto(entriesOf(units), entriesOf(data), shape, result);
+    return distributeInto(ArrayRef<int64_t>(effective(units)),
+                          ArrayRef<int64_t>(effective(data)), shape, result);
+  }
+
+  static ArrayRef<int32_t> entriesOf(DenseI32ArrayAttr array) {
+    return array ? array.asArrayRef() : ArrayRef<int32_t>();
   }
 };
 
 /// isDistributableImpl over a view: the same steps, in the same order.
 bool isDistributableView(DistributionView view, ArrayRef<int64_t> shape) {
-  SmallVector<int64_t> sizes(shape);
+  // The sizes at the current level: the shape itself until a level divides
+  // it.
+  SmallVector<int64_t> storage;
+  ArrayRef<int64_t> sizes = shape;
   if (view.sgLayout) {
-    FailureOr<SmallVector<int64_t>> perSubgroup = view.distribute(sizes);
-    if (failed(perSubgroup))
+    SmallVector<int64_t> perSubgroup;
+    if (!view.distribute(sizes, &perSubgroup))
       return false;
-    sizes = std::move(*perSubgroup);
+    storage = std::move(perSubgroup);
+    sizes = storage;
     if (!view.instData && !view.laneLayout)
       return true;
     view.sgLayout = view.sgData = DenseI32ArrayAttr();
@@ -597,19 +800,26 @@ bool isDistributableView(DistributionView view, ArrayRef<int64_t> shape) {
     for (auto [extent, block] : llvm::zip_equal(sizes, inst))
       if (block <= 0 || extent % block != 0)
         return false;
-    sizes = std::move(inst);
+    storage = std::move(inst);
+    sizes = storage;
     // No subgroup level is left here.
     if (!view.laneLayout)
       return true;
     view.instData = DenseI32ArrayAttr();
     view.clipRemoved();
   }
-  return succeeded(view.distribute(sizes));
+  return view.distribute(sizes, /*result=*/nullptr);
 }
 
 DistributionView viewOf(LayoutAttr layout) {
   return {layout.getSgLayout(),   layout.getSgData(),   layout.getInstData(),
           layout.getLaneLayout(), layout.getLaneData(), {}};
+}
+
+DistributionView viewOf(SliceAttr slice) {
+  DistributionView view = viewOf(slice.getRootLayout());
+  view.removed = slice.getFlatDims();
+  return view;
 }
 } // namespace
 
@@ -618,7 +828,25 @@ bool LayoutAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
 }
 
 bool SliceAttr::isDistributable(SmallVector<int64_t, 6> shape) const {
-  DistributionView view = viewOf(getRootLayout());
-  view.removed = getFlatDims();
-  return isDistributableView(view, shape);
+  return isDistributableView(viewOf(*this), shape);
+}
+
+bool mlir::kordo::detail::isDistributableShape(Attribute layout,
+                                               ArrayRef<int64_t> shape) {
+  if (auto plain = dyn_cast<LayoutAttr>(layout))
+    return isDistributableView(viewOf(plain), shape);
+  if (auto slice = dyn_cast<SliceAttr>(layout))
+    return isDistributableView(viewOf(slice), shape);
+  return cast<DistributeLayoutAttr>(layout).isDistributable(
+      SmallVector<int64_t, 6>(shape));
+}
+
+std::optional<int64_t> mlir::kordo::detail::getLayoutRank(Attribute layout) {
+  if (auto plain = dyn_cast_if_present<LayoutAttr>(layout))
+    return plain.getRank();
+  if (auto slice = dyn_cast_if_present<SliceAttr>(layout))
+    return slice.getRank();
+  if (auto other = dyn_cast_if_present<DistributeLayoutAttr>(layout))
+    return other.getRank();
+  return std::nullopt;
 }

@@ -4,6 +4,7 @@
 //
 //===----------------------------------------------------------------------===//
 #include "KordoOpsCommon.h"
+#include "KordoSupport.h"
 
 #include "mlir/IR/BuiltinTypes.h"
 #include "mlir/IR/ODSSupport.h"
@@ -208,11 +209,11 @@ LogicalResult ConvertLayoutOp::verify() {
   auto vectorTy = dyn_cast<VectorType>(getSource().getType());
   if (!vectorTy)
     return success();
-  SmallVector<int64_t, 6> shape(vectorTy.getShape());
-  if (!input.isDistributable(shape))
+  ArrayRef<int64_t> shape = vectorTy.getShape();
+  if (!kordo::detail::isDistributableShape(input, shape))
     return emitOpError(
         "invalid input layout, data cannot be evenly distributed.");
-  if (!target.isDistributable(shape))
+  if (!kordo::detail::isDistributableShape(target, shape))
     return emitOpError(
         "invalid target layout, data cannot be evenly distributed.");
   return success();

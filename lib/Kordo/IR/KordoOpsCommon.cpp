@@ -1,5 +1,6 @@
 //===- KordoOpsCommon.cpp - what the operation families share --*- C++ -*-===//
 #include "KordoOpsCommon.h"
+#include "KordoSupport.h"
 
 #include "mlir/Dialect/Utils/StaticValueUtils.h"
 #include "mlir/IR/Builders.h"
@@ -131,11 +132,38 @@ convertSegmentSizes(MutableArrayRef<int32_t> storage, Attribute attr,
   return mlir::convertFromAttribute(storage, attr, leadIn);
 }
 
+// The grammar and messages of parseDynamicIndexList, written out: the
+// framework's form without scalable flags builds their array as well and
+// drops it, a quarter of the cost of reading the list. A bracketed entry, which
+// marks a scalable one there, is read and its mark dropped likewise.
 ParseResult
 parseOffsetList(OpAsmParser &parser,
                 SmallVectorImpl<OpAsmParser::UnresolvedOperand> &offsets,
                 DenseI64ArrayAttr &constOffsets) {
-  return parseDynamicIndexList(parser, offsets, constOffsets);
+  SmallVector<int64_t, 4> entries;
+  auto parseEntry = [&]() -> ParseResult {
+    OpAsmParser::UnresolvedOperand operand;
+    OptionalParseResult value = parser.parseOptionalOperand(operand);
+    bool bracketed = succeeded(parser.parseOptionalLSquare());
+    if (value.has_value() && succeeded(*value)) {
+      offsets.push_back(operand);
+      entries.push_back(ShapedType::kDynamic);
+    } else {
+      int64_t entry;
+      if (failed(parser.parseInteger(entry)))
+        return failure();
+      entries.push_back(entry);
+    }
+    if (bracketed && failed(parser.parseOptionalRSquare()))
+      return failure();
+    return success();
+  };
+  if (parser.parseCommaSeparatedList(AsmParser::Delimiter::Square, parseEntry,
+                                     " in dynamic index list"))
+    return parser.emitError(parser.getNameLoc())
+           << "expected SSA value or integer";
+  constOffsets = parser.getBuilder().getDenseI64ArrayAttr(entries);
+  return success();
 }
 
 void printOffsetList(OpAsmPrinter &p, Operation *op, OperandRange offsets,
@@ -156,7 +184,7 @@ verifyLayoutDistributable(Operation *op,
                           std::optional<DistributeLayoutAttr> layout,
                           ArrayRef<int64_t> shape, StringRef name) {
   if (!layout || !*layout ||
-      layout->isDistributable(SmallVector<int64_t, 6>(shape)))
+      kordo::detail::isDistributableShape(*layout, shape))
     return success();
   return op->emitOpError() << name
                            << " shape is not distributable with the layout";

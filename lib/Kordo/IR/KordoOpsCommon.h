@@ -170,30 +170,31 @@ ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
 /// "<{" and the entries not elided, in name order, "}>", or nothing when no
 /// such entry is set. The framework builds the dictionary attribute first,
 /// interning a name per set property and uniquing the dictionary on every
-/// print, which was most of the cost of printing these operations; the
-/// registered names are interned already, and sorted as a dictionary is.
+/// print, which was most of the cost of printing these operations. The
+/// operation's own list of names is in name order, as a dictionary is; each
+/// entry is written as printNamedAttribute writes one (a unit value elided),
+/// without interned names, which only a look-up of the registered operation
+/// would give.
 template <typename OpTy>
 void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
                           const typename OpTy::Properties &prop,
                           ArrayRef<StringRef> elidedProps) {
-  std::optional<RegisteredOperationName> name =
-      RegisteredOperationName::lookup(TypeID::get<OpTy>(), ctx);
-  if (!name)
-    return OpTy::Op::printProperties(ctx, p, prop, elidedProps);
-  SmallVector<NamedAttribute, 8> entries;
-  for (StringAttr attrName : name->getAttributeNames()) {
-    StringRef key = attrName.getValue();
+  bool first = true;
+  for (StringRef key : OpTy::getAttributeNames()) {
     // Most are unset: the elided names are looked for among the set ones.
     std::optional<Attribute> value = OpTy::getInherentAttr(ctx, prop, key);
-    if (value && *value && !llvm::is_contained(elidedProps, key))
-      entries.emplace_back(attrName, *value);
+    if (!value || !*value || llvm::is_contained(elidedProps, key))
+      continue;
+    p << (first ? "<{" : ", ");
+    first = false;
+    p.printKeywordOrString(key);
+    if (isa<UnitAttr>(*value))
+      continue;
+    p << " = ";
+    p.printAttribute(*value);
   }
-  if (entries.empty())
-    return;
-  p << "<{";
-  llvm::interleaveComma(
-      entries, p, [&](NamedAttribute entry) { p.printNamedAttribute(entry); });
-  p << "}>";
+  if (!first)
+    p << "}>";
 }
 
 //===----------------------------------------------------------------------===//

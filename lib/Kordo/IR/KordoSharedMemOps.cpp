@@ -161,7 +161,7 @@ IsValidMatrixOpParams(VectorType dataTy, MemDescType mdescTy,
     }
   }
 
-  if (layout && !layout.isDistributable(SmallVector<int64_t, 6>(dataShape)))
+  if (layout && !kordo::detail::isDistributableShape(layout, dataShape))
     return emitError() << "Value shape is not distributable with the layout";
 
   if (dataShape.size() == mdescShape.size() &&

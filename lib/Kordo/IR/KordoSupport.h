@@ -2,6 +2,8 @@
 #ifndef KORDO_LIB_KORDOSUPPORT_H
 #define KORDO_LIB_KORDOSUPPORT_H
 
+#include "Kordo/IR/KordoAttrs.h"
+
 #include "mlir/IR/BuiltinAttributes.h"
 
 #include <optional>
@@ -24,6 +26,31 @@ inline std::optional<int64_t> getInt64Value(Attribute attr) {
     return std::nullopt;
   return value.getSExtValue();
 }
+
+/// What a verifier's emitError gives where only the outcome is wanted: every
+/// message streamed into it is dropped, and it converts to failure.
+struct DiscardedDiagnostic {
+  template <typename T> DiscardedDiagnostic &operator<<(T &&) { return *this; }
+  operator LogicalResult() const { return failure(); }
+};
+
+/// Whether LayoutAttr, SliceAttr and TensorDescType would verify these
+/// parameters, asked without a diagnostic.
+bool isValidLayout(DenseI32ArrayAttr sgLayout, DenseI32ArrayAttr sgData,
+                   DenseI32ArrayAttr instData, DenseI32ArrayAttr laneLayout,
+                   DenseI32ArrayAttr laneData, DenseI32ArrayAttr order);
+bool isValidSlice(DistributeLayoutAttr parent, DenseI64ArrayAttr dims);
+bool isValidTensorDesc(ArrayRef<int64_t> shape, Type elementType,
+                       Attribute encoding, Attribute layout);
+
+/// What `layout.isDistributable(shape)` answers for a distribution layout,
+/// without the interface's copies of the shape for the dialect's own layouts
+/// (a descriptor type asks this each time it is built).
+bool isDistributableShape(Attribute layout, ArrayRef<int64_t> shape);
+
+/// The rank of a distribution layout, asked of the dialect's own without the
+/// interface; nothing for an attribute that is not one.
+std::optional<int64_t> getLayoutRank(Attribute layout);
 
 } // namespace mlir::kordo::detail
 

@@ -97,8 +97,14 @@ Type TensorDescType::parse(AsmParser &parser) {
   if (parser.parseGreater())
     return {};
 
-  if (!encoding)
-    encoding = context->getLoadedDialect<KordoDialect>()->getDefaultEncoding();
+  if (!encoding) {
+    // The dialect found through the type's registration, a look-up by type
+    // id rather than by the dialect's name.
+    auto &dialect = static_cast<const KordoDialect &>(
+        AbstractType::lookup(TypeID::get<TensorDescType>(), context)
+            .getDialect());
+    encoding = dialect.getDefaultEncoding();
+  }
   // Verification failures are reported at the type's name.
   SMLoc nameLoc = parser.getNameLoc();
   return TensorDescType::getChecked([&] { return parser.emitError(nameLoc); },
@@ -245,7 +251,30 @@ private:
 };
 } // namespace
 
+/// About how long the text of a distribution layout is, for a reservation.
+static size_t estimateLayoutText(Attribute layout) {
+  size_t size = 0;
+  while (auto slice = dyn_cast_if_present<SliceAttr>(layout)) {
+    DenseI64ArrayAttr dims = slice.getDims();
+    size += 24 + 4 * (dims ? dims.size() : 0);
+    layout = slice.getParent();
+  }
+  size += 16;
+  if (auto plain = dyn_cast_if_present<LayoutAttr>(layout))
+    for (DenseI32ArrayAttr array :
+         {plain.getSgLayout(), plain.getSgData(), plain.getInstData(),
+          plain.getLaneLayout(), plain.getLaneData(), plain.getOrder()})
+      if (array)
+        size += 16 + 4 * array.size();
+  return size;
+}
+
 void TensorDescType::print(AsmPrinter &printer) const {
+  // The framework prints a dialect type into a string of its own, which
+  // grows piece by piece: a layout's text would have it reallocate several
+  // times. A type without one fits the string's own storage.
+  if (Attribute layout = getLayout())
+    printer.getStream().reserveExtraSpace(32 + estimateLayoutText(layout));
   PendingText out(printer);
   out << '<';
   for (int64_t dim : getShape()) {
@@ -267,10 +296,12 @@ void TensorDescType::print(AsmPrinter &printer) const {
   out << '>';
 }
 
-LogicalResult
-TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
-                       ArrayRef<int64_t> shape, Type elementType,
-                       Attribute encoding, Attribute layout) {
+/// The checks of TensorDescType::verify, for a real diagnostic or a
+/// discarded one.
+template <typename EmitErrorFn>
+static LogicalResult
+verifyTensorDescParams(EmitErrorFn &&emitError, ArrayRef<int64_t> shape,
+                       Type elementType, Attribute encoding, Attribute layout) {
   size_t rank = shape.size();
   if (rank == 0)
     return emitError() << "expected non-zero rank tensor";
@@ -285,19 +316,36 @@ TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
     return emitError() << "unsupported element type " << elementType
                        << ": expected integer or float";
 
-  auto layoutAttr = dyn_cast_if_present<DistributeLayoutAttr>(layout);
-  if (!layoutAttr)
+  std::optional<int64_t> layoutRank = kordo::detail::getLayoutRank(layout);
+  if (!layoutRank)
     return success();
-  if (layoutAttr.getRank() != static_cast<int64_t>(rank))
+  if (*layoutRank != static_cast<int64_t>(rank))
     return emitError() << "expected layout rank to match tensor rank";
-  if (!layoutAttr.isDistributable(SmallVector<int64_t, 6>(shape))) {
-    InFlightDiagnostic diag = emitError() << "cannot distribute [";
+  if (!kordo::detail::isDistributableShape(layout, shape)) {
+    auto diag = emitError() << "cannot distribute [";
     llvm::interleave(
         shape, [&](int64_t dim) { diag << dim; }, [&] { diag << ", "; });
     diag << "] using " << layout;
     return diag;
   }
   return success();
+}
+
+LogicalResult
+TensorDescType::verify(function_ref<InFlightDiagnostic()> emitError,
+                       ArrayRef<int64_t> shape, Type elementType,
+                       Attribute encoding, Attribute layout) {
+  return verifyTensorDescParams(emitError, shape, elementType, encoding,
+                                layout);
+}
+
+bool mlir::kordo::detail::isValidTensorDesc(ArrayRef<int64_t> shape,
+                                            Type elementType,
+                                            Attribute encoding,
+                                            Attribute layout) {
+  return succeeded(verifyTensorDescParams([] { return DiscardedDiagnostic(); },
+                                          shape, elementType, encoding,
+                                          layout));
 }
 
 TensorDescType TensorDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,

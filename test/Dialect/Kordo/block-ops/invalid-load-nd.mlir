@@ -1,6 +1,53 @@
 // RUN: kordo-opt %s -split-input-file -verify-diagnostics
 
 // Parse-time errors.
+
+// The offsets are read with the grammar and messages of the framework's
+// index lists: the entry's error, then the list's at the operation.
+func.func @offsets_without_comma(%td: !kordo.tensor_desc<8x16xf16>, %i: index, %j: index) {
+  // expected-error@+2 {{expected ']' in dynamic index list}}
+  // expected-error@+1 {{custom op 'kordo.load_nd' expected SSA value or integer}}
+  %0 = kordo.load_nd %td[%i %j] : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  return
+}
+
+// -----
+
+func.func @offset_missing(%td: !kordo.tensor_desc<8x16xf16>, %i: index) {
+  // expected-error@+2 {{custom op 'kordo.load_nd' expected integer value}}
+  // expected-error@+1 {{custom op 'kordo.load_nd' expected SSA value or integer}}
+  %0 = kordo.load_nd %td[%i,] : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  return
+}
+
+// -----
+
+func.func @offset_too_large(%td: !kordo.tensor_desc<8x16xf16>, %i: index) {
+  // expected-error@+2 {{custom op 'kordo.load_nd' integer value too large}}
+  // expected-error@+1 {{custom op 'kordo.load_nd' expected SSA value or integer}}
+  %0 = kordo.load_nd %td[9223372036854775808, %i] : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  return
+}
+
+// -----
+
+// A bracketed entry (a scalable one in the framework's lists) needs its
+// closing bracket, which goes unnamed; its mark is not kept.
+func.func @bracketed_offset_unclosed(%td: !kordo.tensor_desc<8x16xf16>) {
+  // expected-error@+1 {{custom op 'kordo.load_nd' expected SSA value or integer}}
+  %0 = kordo.load_nd %td[[4, 0] : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  return
+}
+
+// -----
+
+func.func @bracketed_offset(%td: !kordo.tensor_desc<8x16xf16>) {
+  // expected-error@+1 {{'kordo.load_nd' op Mismatched ranks between offsets and tensor descriptor}}
+  %0 = kordo.load_nd %td[[4], 0, 1] : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  return
+}
+
+// -----
 func.func @wrong_kind_in_properties(%td: !kordo.tensor_desc<8x16xf16>) {
   // expected-error@+1 {{Invalid attribute `l1_hint` in property conversion: 1 : i64}}
   %0 = kordo.load_nd %td[0, 0] <{l1_hint = 1}> : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
