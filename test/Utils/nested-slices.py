@@ -3,6 +3,9 @@
 
   nested-slices.py --depth N                  text, the slices nested in place
   nested-slices.py --depth N --aliases        text, one alias per level
+  nested-slices.py --depth N --aliases --nested M
+      text, one alias per level, then M more slices nested in place around
+      the last alias
   nested-slices.py --depth N --bytecode FILE  bytecode: FILE, written by
       kordo-opt -emit-bytecode from the text of depth 1, with the text of the
       slice replaced by that of depth N
@@ -26,11 +29,12 @@ def module(attr, aliases=""):
     return aliases + "module attributes {t.a = %s} {\n}\n" % attr
 
 
-def alias_module(depth):
+def alias_module(depth, nested=0):
     lines = ["#s0 = %s\n" % ROOT]
     for d in range(1, depth + 1):
         lines.append("#s%d = #kordo.slice<#s%d, dims = []>\n" % (d, d - 1))
-    return module("#s%d" % depth, "".join(lines))
+    attr = "#kordo.slice<" * nested + "#s%d" % depth + ", dims = []>" * nested
+    return module(attr, "".join(lines))
 
 
 # The bytecode's variable-width integers: the count of trailing zero bits of
@@ -115,6 +119,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--depth", type=int, required=True)
     ap.add_argument("--aliases", action="store_true")
+    ap.add_argument("--nested", type=int, default=0)
     ap.add_argument("--bytecode")
     args = ap.parse_args()
     if args.bytecode:
@@ -123,7 +128,7 @@ def main():
         sys.stdout.buffer.write(patch_bytecode(data, chain(1),
                                                chain(args.depth)))
     elif args.aliases:
-        sys.stdout.write(alias_module(args.depth))
+        sys.stdout.write(alias_module(args.depth, args.nested))
     else:
         sys.stdout.write(module(chain(args.depth)))
 

@@ -40,7 +40,10 @@ struct SliceAttrStorage;
 FailureOr<SmallVector<int64_t>>
 computeDistributedShapeImpl(DistributeLayoutAttr layout,
                             ArrayRef<int64_t> shape);
-/// Whether `shape` divides evenly at every level of the layout.
+/// Whether `shape` divides evenly at every level of the layout, through the
+/// interface's queries. The dialect's own layouts answer with a faster copy
+/// of these steps; this one stays as the interface's default for other
+/// implementers and as the reference that copy is tested against.
 bool isDistributableImpl(DistributeLayoutAttr layout, ArrayRef<int64_t> shape);
 } // namespace detail
 } // namespace mlir::kordo

@@ -402,6 +402,15 @@ Attribute SliceAttr::parse(AsmParser &parser, Type) {
                          "which is to be a `kordo::DistributeLayoutAttr`");
       return {};
     }
+    // A parent read through an alias may already be at the limit: say so
+    // here, so that the slices around this one say nothing more either.
+    if (auto inner = dyn_cast<SliceAttr>(*parent);
+        inner && inner.getDepth() >= kMaxSliceDepth) {
+      parser.emitError(loc) << "expected at most " << kMaxSliceDepth
+                            << " nested slices";
+      nestedTooDeep = true;
+      return {};
+    }
   }
 
   if (parser.parseComma() || parser.parseKeyword("dims") || parser.parseEqual())

@@ -16,6 +16,12 @@
 // RUN: not kordo-opt %t.aliases.mlir 2>&1 | FileCheck %s --check-prefix=DEEP
 // RUN: %python %S/../../../Utils/nested-slices.py --depth 100000 --aliases > %t.aliases.deep.mlir
 // RUN: not kordo-opt %t.aliases.deep.mlir 2>&1 | FileCheck %s --check-prefix=DEEP
+// Partly through aliases, partly in place.
+// RUN: %python %S/../../../Utils/nested-slices.py --depth 250 --aliases --nested 6 | kordo-opt | FileCheck %s --check-prefix=LIMIT
+// RUN: %python %S/../../../Utils/nested-slices.py --depth 250 --aliases --nested 10 > %t.mixed.mlir
+// RUN: not kordo-opt %t.mixed.mlir 2>&1 | FileCheck %s --check-prefix=DEEP
+// RUN: %python %S/../../../Utils/nested-slices.py --depth 256 --aliases --nested 256 > %t.mixed.deep.mlir
+// RUN: not kordo-opt %t.mixed.deep.mlir 2>&1 | FileCheck %s --check-prefix=DEEP
 
 // RUN: %python %S/../../../Utils/nested-slices.py --depth 1 | kordo-opt -emit-bytecode -o %t.1.mlirbc
 // RUN: %python %S/../../../Utils/nested-slices.py --depth 256 --bytecode %t.1.mlirbc > %t.256.mlirbc
