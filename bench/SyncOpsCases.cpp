@@ -1,9 +1,10 @@
 //===- SyncOpsCases.cpp - benchmark cases of the barriers and the fence ---===//
 //
-// The fence and the barrier operations beside gpu.barrier. The harness
-// gives both sides of a case the same result, so kordo.init_nbarrier, which
-// has one, is set beside arith.addi, of its operand shape (two i8 values,
-// one result).
+// The fence and the barrier allocation, which take no operands and carry
+// properties, beside gpu.printf of a format alone; the arrival and the wait, which take the barrier and give
+// nothing, beside memref.dealloc. The harness gives both sides of a case the
+// same result, so kordo.init_nbarrier, which has one, is set beside
+// arith.addi, of its operand shape (two i8 values, one result).
 //
 //===----------------------------------------------------------------------===//
 #include "IRCases.h"
@@ -12,7 +13,8 @@ using kordo_bench::IRCase;
 
 namespace {
 
-constexpr const char *kArgs = "%a: i8, %b: i8, %bar: !kordo.nbarrier";
+constexpr const char *kArgs =
+    "%a: i8, %b: i8, %bar: !kordo.nbarrier, %m: memref<4xf32>";
 
 const IRCase kCases[] = {
     {"fence",
@@ -20,24 +22,24 @@ const IRCase kCases[] = {
      false,
      {"kordo.fence", nullptr,
       "kordo.fence memory_kind = slm, fence_scope = workgroup"},
-     {"gpu.barrier", nullptr, "gpu.barrier"}},
+     {"gpu.printf", nullptr, "gpu.printf \"x\""}},
     {"alloc_nbarrier",
      kArgs,
      false,
      {"kordo.alloc_nbarrier", nullptr, "kordo.alloc_nbarrier 16"},
-     {"gpu.barrier", nullptr, "gpu.barrier"}},
+     {"gpu.printf", nullptr, "gpu.printf \"x\""}},
     {"nbarrier_arrive",
      kArgs,
      false,
      {"kordo.nbarrier_arrive", nullptr,
       "kordo.nbarrier_arrive %bar : !kordo.nbarrier"},
-     {"gpu.barrier", nullptr, "gpu.barrier"}},
+     {"memref.dealloc", nullptr, "memref.dealloc %m : memref<4xf32>"}},
     {"nbarrier_wait",
      kArgs,
      false,
      {"kordo.nbarrier_wait", nullptr,
       "kordo.nbarrier_wait %bar : !kordo.nbarrier"},
-     {"gpu.barrier", nullptr, "gpu.barrier"}},
+     {"memref.dealloc", nullptr, "memref.dealloc %m : memref<4xf32>"}},
     {"init_nbarrier",
      kArgs,
      true,
