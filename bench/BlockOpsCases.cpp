@@ -32,6 +32,11 @@ constexpr const char *kTdesc =
 #define KORDO_TDESC_OF(layout) "!kordo.tensor_desc<8x16xf16, " layout ">"
 #define KORDO_TDESC_LAYOUT KORDO_TDESC_OF(KORDO_LANE_LAYOUT)
 #define KORDO_STRIDED "memref<8x16xf16, strided<[64, 1]>>"
+// The strided memref made once from %m, as the descriptor is: both sides
+// then read from an operation's result.
+#define KORDO_SUBVIEW                                                          \
+  "%sv = memref.subview %m[0, 0] [8, 16] [1, 1] : memref<64x64xf16> "          \
+  "to " KORDO_STRIDED
 
 #define KORDO_CREATE_OF(type)                                                  \
   "%t = kordo.create_nd_tdesc %m : memref<64x64xf16> -> " type
@@ -93,24 +98,24 @@ const IRCase kCases[] = {
      true,
      {"kordo.load_nd", KORDO_CREATE_OF(KORDO_TDESC_LAYOUT),
       "kordo.load_nd %t[%i, %j] : " KORDO_TDESC_LAYOUT " -> vector<8x16xf16>"},
-     {"vector.load", nullptr,
-      "vector.load %s[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
+     {"vector.load", KORDO_SUBVIEW,
+      "vector.load %sv[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
     {"load_nd_tdesc_slice",
      kArgs,
      true,
      {"kordo.load_nd", KORDO_CREATE_OF(KORDO_TDESC_OF(KORDO_SHALLOW_SLICE)),
       "kordo.load_nd %t[%i, %j] : " KORDO_TDESC_OF(
           KORDO_SHALLOW_SLICE) " -> vector<8x16xf16>"},
-     {"vector.load", nullptr,
-      "vector.load %s[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
+     {"vector.load", KORDO_SUBVIEW,
+      "vector.load %sv[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
     {"load_nd_tdesc_deep_slice",
      kArgs,
      true,
      {"kordo.load_nd", KORDO_CREATE_OF(KORDO_TDESC_OF(KORDO_DEEP_SLICE)),
       "kordo.load_nd %t[%i, %j] : " KORDO_TDESC_OF(
           KORDO_DEEP_SLICE) " -> vector<8x16xf16>"},
-     {"vector.load", nullptr,
-      "vector.load %s[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
+     {"vector.load", KORDO_SUBVIEW,
+      "vector.load %sv[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
     // Verification of operations that share one slice chain must not cost
     // more with the depth of the chain: here the second side is the same
     // operation sharing a one-level slice, not an upstream one.
@@ -133,8 +138,8 @@ const IRCase kCases[] = {
      false,
      {"kordo.store_nd", KORDO_CREATE_OF(KORDO_TDESC_LAYOUT),
       "kordo.store_nd %v, %t[%i, %j] : vector<8x16xf16>, " KORDO_TDESC_LAYOUT},
-     {"vector.store", nullptr,
-      "vector.store %v, %s[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
+     {"vector.store", KORDO_SUBVIEW,
+      "vector.store %v, %sv[%i, %j] : " KORDO_STRIDED ", vector<8x16xf16>"}},
     {"prefetch_nd",
      kArgs,
      false,

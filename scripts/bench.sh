@@ -7,7 +7,7 @@
 # With --instructions first, it runs the IR benchmarks at N = 1,000 once
 # under callgrind instead and prints instructions per operation, which
 # other load on the machine does not disturb (some seconds: the cases run in
-# four processes at once; see bench/guard.py, which the cost guard uses).
+# several processes at once; see bench/guard.py, which the cost guard uses).
 # Environment: KORDO_BENCH_BUILD (build directory, default build-bench),
 # KORDO_BENCH_MIN_TIME (seconds per benchmark, default 0.05),
 # KORDO_BENCH_REPETITIONS (default 3; the least is reported).
