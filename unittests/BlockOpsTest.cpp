@@ -30,21 +30,17 @@ protected:
   OpsTest() : builder(&ctx), loc(UnknownLoc::get(&ctx)) {
     ctx.loadDialect<KordoDialect, func::FuncDialect, arith::ArithDialect>();
     module = ModuleOp::create(loc);
-    auto fnTy = builder.getFunctionType(
-        {MemRefType::get({24, 32}, builder.getF32Type()),
-         IntegerType::get(&ctx, 64, IntegerType::Unsigned),
-         builder.getIndexType(), builder.getIndexType(),
-         VectorType::get({8, 16}, builder.getF16Type())},
-        {});
-    auto fn = func::FuncOp::create(builder, loc, "f", fnTy);
-    module->push_back(fn);
-    Block *body = fn.addEntryBlock();
+    Block *body =
+        addTestFunction(*module, builder,
+                        {MemRefType::get({24, 32}, builder.getF32Type()),
+                         IntegerType::get(&ctx, 64, IntegerType::Unsigned),
+                         builder.getIndexType(), builder.getIndexType(),
+                         VectorType::get({8, 16}, builder.getF16Type())});
     memref = cast<TypedValue<MemRefType>>(body->getArgument(0));
     address = body->getArgument(1);
     i = body->getArgument(2);
     j = body->getArgument(3);
     vec = body->getArgument(4);
-    builder.setInsertionPointToStart(body);
   }
 
   TensorDescType tdesc(ArrayRef<int64_t> shape, Type elem = {}) {
@@ -83,10 +79,7 @@ TEST_F(OpsTest, Registration) {
     std::optional<RegisteredOperationName> info =
         RegisteredOperationName::lookup(e.name, &ctx);
     ASSERT_TRUE(info.has_value()) << e.name.str();
-    std::vector<StringRef> names;
-    for (StringAttr name : info->getAttributeNames())
-      names.push_back(name.getValue());
-    EXPECT_EQ(names, e.attrs) << e.name.str();
+    EXPECT_EQ(attributeNames(*info), e.attrs) << e.name.str();
     EXPECT_TRUE(info->hasInterface<BytecodeOpInterface>());
   }
 

@@ -1,5 +1,6 @@
 //===- DialectTest.cpp - registration and enumerations ----------*- C++ -*-===//
 #include "Kordo/IR/Kordo.h"
+#include "TestSupport.h"
 
 #include "mlir/Bytecode/BytecodeOpInterface.h"
 #include "mlir/Dialect/Arith/IR/Arith.h"
@@ -14,6 +15,7 @@
 
 using namespace mlir;
 using namespace mlir::kordo;
+using namespace kordo_test;
 
 namespace {
 
@@ -124,10 +126,7 @@ TEST(KordoDialect, RegistersTheTwentyOperations) {
     std::optional<RegisteredOperationName> info =
         RegisteredOperationName::lookup(e.name, &ctx);
     ASSERT_TRUE(info.has_value());
-    std::vector<StringRef> names;
-    for (StringAttr name : info->getAttributeNames())
-      names.push_back(name.getValue());
-    EXPECT_EQ(names, e.attrs);
+    EXPECT_EQ(attributeNames(*info), e.attrs);
     EXPECT_EQ(info->hasInterface<BytecodeOpInterface>(),
               bool(e.interfaces & Bytecode));
     EXPECT_EQ(info->hasInterface<ConditionallySpeculatable>(),

@@ -22,11 +22,7 @@ protected:
   MatrixOpsTest() : builder(&ctx), loc(UnknownLoc::get(&ctx)) {
     ctx.loadDialect<KordoDialect, func::FuncDialect>();
     module = ModuleOp::create(loc);
-    auto fn = func::FuncOp::create(builder, loc, "f",
-                                   builder.getFunctionType({}, {}));
-    module->push_back(fn);
-    body = fn.addEntryBlock();
-    builder.setInsertionPointToStart(body);
+    body = addTestFunction(*module, builder);
     f8 = Float8E4M3FNType::get(&ctx);
     e8 = Float8E8M0FNUType::get(&ctx);
     a = arg({8, 16}, builder.getF16Type());
@@ -93,10 +89,7 @@ TEST_F(MatrixOpsTest, Registration) {
     std::optional<RegisteredOperationName> info =
         RegisteredOperationName::lookup(e.name, &ctx);
     ASSERT_TRUE(info.has_value()) << e.name.str();
-    std::vector<StringRef> names;
-    for (StringAttr name : info->getAttributeNames())
-      names.push_back(name.getValue());
-    EXPECT_EQ(names, e.attrs) << e.name.str();
+    EXPECT_EQ(attributeNames(*info), e.attrs) << e.name.str();
     EXPECT_EQ(info->hasInterface<BytecodeOpInterface>(), e.bytecode)
         << e.name.str();
     EXPECT_EQ(info->hasInterface<ConditionallySpeculatable>(), e.speculatable)

@@ -34,11 +34,7 @@ protected:
     ctx.loadDialect<KordoDialect, func::FuncDialect, arith::ArithDialect,
                     vector::VectorDialect>();
     module = ModuleOp::create(loc);
-    auto fn = func::FuncOp::create(builder, loc, "f",
-                                   builder.getFunctionType({}, {}));
-    module->push_back(fn);
-    body = fn.addEntryBlock();
-    builder.setInsertionPointToStart(body);
+    body = addTestFunction(*module, builder);
   }
 
   Type type(StringRef text) {
@@ -124,10 +120,7 @@ TEST_F(ScatterOpsTest, Registration) {
     std::optional<RegisteredOperationName> info =
         RegisteredOperationName::lookup(e.name, &ctx);
     ASSERT_TRUE(info.has_value());
-    std::vector<StringRef> names;
-    for (StringAttr name : info->getAttributeNames())
-      names.push_back(name.getValue());
-    EXPECT_EQ(names, e.attrs);
+    EXPECT_EQ(attributeNames(*info), e.attrs);
     EXPECT_TRUE(info->hasInterface<BytecodeOpInterface>());
     EXPECT_TRUE(info->hasInterface<AnchorLayoutInterface>());
     EXPECT_EQ(info->hasInterface<MemoryEffectOpInterface>(), e.effects);

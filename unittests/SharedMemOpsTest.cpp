@@ -29,11 +29,7 @@ protected:
     ctx.loadDialect<KordoDialect, func::FuncDialect, gpu::GPUDialect,
                     tavo::TavoDialect>();
     module = ModuleOp::create(loc);
-    auto fn = func::FuncOp::create(builder, loc, "f",
-                                   builder.getFunctionType({}, {}));
-    module->push_back(fn);
-    body = fn.addEntryBlock();
-    builder.setInsertionPointToStart(body);
+    body = addTestFunction(*module, builder);
     i = arg(builder.getIndexType());
     j = arg(builder.getIndexType());
   }
@@ -73,12 +69,7 @@ TEST_F(SharedMemOpsTest, Registration) {
     EXPECT_TRUE(found.has_value()) << name.str();
     return *found;
   };
-  auto names = [&](StringRef name) {
-    std::vector<StringRef> result;
-    for (StringAttr attr : info(name).getAttributeNames())
-      result.push_back(attr.getValue());
-    return result;
-  };
+  auto names = [&](StringRef name) { return attributeNames(info(name)); };
   EXPECT_TRUE(names("kordo.create_mem_desc").empty());
   for (StringRef name : {"kordo.load_matrix", "kordo.store_matrix"}) {
     EXPECT_EQ(names(name), (std::vector<StringRef>{"const_offsets", "layout",

@@ -23,16 +23,12 @@ protected:
     ctx.loadDialect<KordoDialect, func::FuncDialect>();
     module = ModuleOp::create(loc);
     barrierTy = NbarrierType::get(&ctx);
-    auto fn = func::FuncOp::create(
-        builder, loc, "f",
-        builder.getFunctionType(
-            {builder.getI8Type(), builder.getI8Type(), barrierTy}, {}));
-    module->push_back(fn);
-    Block *body = fn.addEntryBlock();
+    Block *body =
+        addTestFunction(*module, builder,
+                        {builder.getI8Type(), builder.getI8Type(), barrierTy});
     a = body->getArgument(0);
     b = body->getArgument(1);
     barrier = body->getArgument(2);
-    builder.setInsertionPointToStart(body);
   }
 
   MLIRContext ctx;
@@ -57,10 +53,7 @@ TEST_F(SyncOpsTest, Registration) {
     std::optional<RegisteredOperationName> info =
         RegisteredOperationName::lookup(e.name, &ctx);
     ASSERT_TRUE(info.has_value()) << e.name.str();
-    std::vector<StringRef> names;
-    for (StringAttr name : info->getAttributeNames())
-      names.push_back(name.getValue());
-    EXPECT_EQ(names, e.attrs) << e.name.str();
+    EXPECT_EQ(attributeNames(*info), e.attrs) << e.name.str();
     // Bytecode where there are properties, and nothing that would let a pass
     // erase or move the operation.
     EXPECT_EQ(info->hasInterface<BytecodeOpInterface>(), !e.attrs.empty());

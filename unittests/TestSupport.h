@@ -3,6 +3,9 @@
 #define KORDO_UNITTESTS_TESTSUPPORT_H
 
 #include "mlir/Bytecode/BytecodeImplementation.h"
+#include "mlir/Dialect/Func/IR/FuncOps.h"
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/Location.h"
 #include "mlir/IR/MLIRContext.h"
@@ -52,6 +55,28 @@ inline std::string printAssumingVerified(mlir::Operation *op) {
   llvm::raw_string_ostream os(text);
   op->print(os, mlir::OpPrintingFlags().assumeVerified().useLocalScope());
   return text;
+}
+
+/// Appends `func.func @f` taking `args` to `module` and returns its entry
+/// block, with `builder` set at the block's start.
+inline mlir::Block *addTestFunction(mlir::ModuleOp module,
+                                    mlir::OpBuilder &builder,
+                                    mlir::TypeRange args = {}) {
+  builder.setInsertionPointToEnd(module.getBody());
+  auto fn = mlir::func::FuncOp::create(builder, module.getLoc(), "f",
+                                       builder.getFunctionType(args, {}));
+  mlir::Block *body = fn.addEntryBlock();
+  builder.setInsertionPointToStart(body);
+  return body;
+}
+
+/// The inherent attribute names of `op`, in their registered order.
+inline std::vector<llvm::StringRef>
+attributeNames(mlir::RegisteredOperationName op) {
+  std::vector<llvm::StringRef> names;
+  for (mlir::StringAttr name : op.getAttributeNames())
+    names.push_back(name.getValue());
+  return names;
 }
 
 /// Serves a fixed sequence of attributes to property readers, as a bytecode
