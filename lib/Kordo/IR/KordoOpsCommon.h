@@ -130,18 +130,23 @@ ParseResult parseAttrDictAndCheck(OpAsmParser &parser, OperationState &result) {
 /// as a dictionary handed to an operation state is: keys that name no
 /// property are dropped. The framework's own `prop-dict` parser rejects
 /// them. Converting here, rather than when the operation is created, reports
-/// a value of the wrong kind at its place in the text.
+/// a value of the wrong kind at its place in the text. The dictionary read is
+/// kept in `*read` when given.
 template <typename OpTy>
 ParseResult parseLenientProperties(OpAsmParser &parser,
-                                   typename OpTy::Properties &props) {
+                                   typename OpTy::Properties &props,
+                                   Attribute *read = nullptr) {
   SMLoc loc = parser.getCurrentLocation();
   if (failed(parser.parseOptionalLess()))
     return success();
   Attribute dict;
-  if (parser.parseAttribute(dict) || parser.parseGreater())
+  if (parser.parseAttribute(dict) || parser.parseGreater() ||
+      failed(OpTy::setPropertiesFromAttr(
+          props, dict, [&]() { return parser.emitError(loc); })))
     return failure();
-  return OpTy::setPropertiesFromAttr(props, dict,
-                                     [&]() { return parser.emitError(loc); });
+  if (read)
+    *read = dict;
+  return success();
 }
 
 /// Reads an optional `<attr>` property dictionary of an operation whose
@@ -152,18 +157,8 @@ ParseResult parseLenientProperties(OpAsmParser &parser,
 template <typename OpTy>
 ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
                                        OperationState &result) {
-  SMLoc loc = parser.getCurrentLocation();
-  if (failed(parser.parseOptionalLess()))
-    return success();
-  Attribute dict;
-  if (parser.parseAttribute(dict) || parser.parseGreater())
-    return failure();
   typename OpTy::Properties scratch;
-  if (failed(OpTy::setPropertiesFromAttr(
-          scratch, dict, [&]() { return parser.emitError(loc); })))
-    return failure();
-  result.propertiesAttr = dict;
-  return success();
+  return parseLenientProperties<OpTy>(parser, scratch, &result.propertiesAttr);
 }
 
 /// Prints the properties as the framework's generic printing of them does,
