@@ -112,24 +112,6 @@ Type TensorDescType::parse(AsmParser &parser) {
                                     elementType, encoding, layout);
 }
 
-/// Whether `encoding` is the very attribute that the parser supplies when a
-/// descriptor has none, judged by its parameters, which identify it: a
-/// global memory space, a 64-bit signless array length of 1 and a boundary
-/// check. One with default values but another attribute (an i32 array length
-/// of 1) is not, or it would come back as a different type.
-static bool isParsersEncoding(Attribute encoding) {
-  auto block = dyn_cast<BlockTensorDescAttr>(encoding);
-  if (!block)
-    return false;
-  MemorySpaceAttr memorySpace = block.getMemorySpace();
-  IntegerAttr arrayLength = block.getArrayLength();
-  BoolAttr boundaryCheck = block.getBoundaryCheck();
-  return memorySpace && memorySpace.getValue() == MemorySpace::Global &&
-         arrayLength && arrayLength.getType().isSignlessInteger(64) &&
-         arrayLength.getValue().isOne() && boundaryCheck &&
-         boundaryCheck.getValue();
-}
-
 namespace {
 /// Text gathered for the printer's stream and written in one piece before
 /// anything that the printer writes itself (an alias, a type). The stream of
@@ -286,8 +268,13 @@ void TensorDescType::print(AsmPrinter &printer) const {
   }
   out.flush();
   printer << getElementType();
+  // Left out only when it is the very encoding that the parser supplies:
+  // another with the same values (an i32 array length of 1) would come back
+  // as a different type.
   Attribute encoding = getEncoding();
-  if (encoding && !isParsersEncoding(encoding))
+  if (encoding &&
+      encoding !=
+          static_cast<const KordoDialect &>(getDialect()).getDefaultEncoding())
     printer << ", " << encoding;
   if (Attribute layout = getLayout()) {
     out << ", ";
