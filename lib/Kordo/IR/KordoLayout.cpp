@@ -728,7 +728,7 @@ namespace {
 /// the root layout (null when absent) and the root dims that are removed.
 /// Dropping a level is clearing its arrays here, where the default body
 /// builds the reduced layout; a slice of the reduced root then removes only
-/// the dims below the reduced root's rank, which `drop` mirrors.
+/// the dims below the reduced root's rank, which `clipRemoved` mirrors.
 struct DistributionView {
   DenseI32ArrayAttr sgLayout, sgData, instData, laneLayout, laneData;
   /// Ascending.
