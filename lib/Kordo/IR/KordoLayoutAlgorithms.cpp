@@ -190,7 +190,7 @@ genStaticCoordinates(ArrayRef<int64_t> ids, ArrayRef<int64_t> distribution,
 
 /// The array that a linear id is split over, and the order of the split,
 /// of the emitted form; failure when the order names no permutation of the
-/// array's dims.
+/// array's dims or a count is not positive (no id can be split by it).
 LogicalResult getDelinearization(LayoutAttr layout, IntList &counts,
                                  IntList &order) {
   counts = layout.getSgLayout() ? widen(layout.getSgLayout())
@@ -203,7 +203,8 @@ LogicalResult getDelinearization(LayoutAttr layout, IntList &counts,
     for (int64_t d = static_cast<int64_t>(counts.size()) - 1; d >= 0; --d)
       order.push_back(d);
   }
-  return success(isPermutationOfRank(order, counts.size()));
+  return success(isPermutationOfRank(order, counts.size()) &&
+                 allPositive(counts));
 }
 
 /// Splits `id` over `counts`, fastest dim first as `order` says; empty when
@@ -224,10 +225,10 @@ IntList delinearizeStatic(int64_t id, ArrayRef<int64_t> counts,
 
 FailureOr<SmallVector<Value>>
 LayoutAttr::delinearizeId(OpBuilder &builder, Location loc, Value linearId) {
-  // A count below 1 would become a remainder and a quotient by a constant
-  // that no id can be split by: checked before anything is created.
+  // Checked before anything is created: a count below 1 would become a
+  // remainder and a quotient by a constant.
   IntList counts, order;
-  if (failed(getDelinearization(*this, counts, order)) || !allPositive(counts))
+  if (failed(getDelinearization(*this, counts, order)))
     return failure();
   size_t n = counts.size();
   SmallVector<Value> result(n);
@@ -250,7 +251,7 @@ LayoutAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
   IntList subShape = levelData(*this, workgroup);
   // Everything is checked before the first operation is created.
   IntList counts, order;
-  if (failed(getDelinearization(*this, counts, order)) || !allPositive(counts))
+  if (failed(getDelinearization(*this, counts, order)))
     return failure();
   FailureOr<IntList> units =
       distributionUnits(counts.size(), distribution, subShape, shape);
@@ -322,7 +323,7 @@ SliceAttr::computeDistributedCoords(OpBuilder &builder, Location loc, Value id,
   if (subShape.empty())
     return failure();
   IntList counts, order;
-  if (failed(getDelinearization(root, counts, order)) || !allPositive(counts))
+  if (failed(getDelinearization(root, counts, order)))
     return failure();
   ArrayRef<int64_t> removed = getFlatDims();
   size_t numIds = counts.size() - llvm::count_if(removed, [&](int64_t d) {
