@@ -28,7 +28,9 @@ inline std::optional<int64_t> getInt64Value(Attribute attr) {
 }
 
 /// What a verifier's emitError gives where only the outcome is wanted: every
-/// message streamed into it is dropped, and it converts to failure.
+/// message streamed into it is dropped, and it converts to failure (an empty
+/// InFlightDiagnostic converts to success, so getChecked cannot be asked
+/// with one).
 struct DiscardedDiagnostic {
   template <typename T> DiscardedDiagnostic &operator<<(T &&) { return *this; }
   operator LogicalResult() const { return failure(); }
