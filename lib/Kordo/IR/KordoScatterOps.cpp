@@ -156,15 +156,6 @@ void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
                          Value source, ArrayRef<OpFoldResult> offsets,
                          Value mask, IntegerAttr chunkSize,
                          CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
-                         CachePolicyAttr l3Hint) {
-  build(builder, state, value, source, offsets, mask, chunkSize, l1Hint, l2Hint,
-        l3Hint, DistributeLayoutAttr());
-}
-
-void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
-                         Value source, ArrayRef<OpFoldResult> offsets,
-                         Value mask, IntegerAttr chunkSize,
-                         CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
                          CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
   Value offsetsVector =
       buildOffsetsVector(builder, source.getLoc(), offsets, getOperationName());
@@ -184,15 +175,6 @@ LogicalResult LoadGatherOp::verify() {
 //===----------------------------------------------------------------------===//
 // StoreScatterOp
 //===----------------------------------------------------------------------===//
-
-void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
-                           Value value, Value dest,
-                           ArrayRef<OpFoldResult> offsets, Value mask,
-                           IntegerAttr chunkSize, CachePolicyAttr l1Hint,
-                           CachePolicyAttr l2Hint, CachePolicyAttr l3Hint) {
-  build(builder, state, value, dest, offsets, mask, chunkSize, l1Hint, l2Hint,
-        l3Hint, DistributeLayoutAttr());
-}
 
 void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
                            Value value, Value dest,
