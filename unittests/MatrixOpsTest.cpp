@@ -2,6 +2,7 @@
 #include "Kordo/IR/Kordo.h"
 #include "TestSupport.h"
 
+#include "mlir/AsmParser/AsmParser.h"
 #include "mlir/Dialect/Func/IR/FuncOps.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
@@ -164,6 +165,52 @@ TEST_F(MatrixOpsTest, DpasBuilders) {
   full.getAccMutable().clear();
   EXPECT_EQ(full->getNumOperands(), 2u);
   EXPECT_FALSE(full.getAcc());
+}
+
+// The matrices, accumulator and result are fixed-length vectors of rank 1 to
+// 4 of exactly the 25 element types.
+TEST_F(MatrixOpsTest, DpasOperandTypes) {
+  const std::pair<const char *, bool> types[] = {
+      {"vector<8xi1>", true},
+      {"vector<8xi4>", true},
+      {"vector<8xsi1>", true},
+      {"vector<8xui64>", true},
+      {"vector<8xf4E2M1FN>", true},
+      {"vector<8xf8E8M0FNU>", true},
+      {"vector<8xtf32>", true},
+      {"vector<1x1x8x8xbf16>", true},
+      {"vector<8xsi4>", false},
+      {"vector<8xui4>", false},
+      {"vector<8xi2>", false},
+      {"vector<8xi128>", false},
+      {"vector<8xindex>", false},
+      {"vector<8xf8E4M3>", false},
+      {"vector<8xf80>", false},
+      {"vector<1x1x1x8x8xbf16>", false},
+      {"vector<[8]xf16>", false},
+      {"vector<f16>", false},
+      {"f16", false}};
+  for (auto [text, valid] : types) {
+    SCOPED_TRACE(text);
+    Type type = parseType(text, &ctx);
+    ASSERT_TRUE(type);
+    Value v = body->addArgument(type, loc);
+    auto op = DpasOp::create(builder, loc, type, v, v, Value(),
+                             DistributeLayoutAttr(), DistributeLayoutAttr(),
+                             DistributeLayoutAttr());
+    std::vector<std::string> messages = verifyMessages(op);
+    op->erase();
+    if (valid) {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("'kordo.dpas' op operand #0 must be "
+                                "fixed-length vector of ",
+                                0),
+              0u)
+        << messages[0];
+  }
 }
 
 TEST_F(MatrixOpsTest, DpasGenericBuilderKeepsUnknownNamesDiscardable) {

@@ -9,9 +9,18 @@
 
 include "Kordo/IR/KordoOpBase.td"
 
-// The matrices, accumulators and results of dpas and dpas_mx.
-def Kordo_DpasOperandType
-    : FixedVectorOfRankAndType<[1, 2, 3, 4], Kordo_ElementTypes>;
+// The matrices, accumulators and results of dpas and dpas_mx: a fixed-length
+// vector of rank 1 to 4 of the element types. The element types are tested
+// at once, as in Kordo_ValueType; the summary is that of
+// FixedVectorOfRankAndType over the list.
+def Kordo_DpasOperandType : Type<
+    And<[CPred<"::llvm::isa<::mlir::FixedVectorType>($_self)">,
+         CPred<"::llvm::cast<::mlir::VectorType>($_self).getRank() >= 1 && "
+               "::llvm::cast<::mlir::VectorType>($_self).getRank() <= 4">,
+         CPred<Kordo_IsElementType #
+               "(::llvm::cast<::mlir::VectorType>($_self).getElementType())">]>,
+    FixedVectorOfRankAndType<[1, 2, 3, 4], Kordo_ElementTypes>.summary,
+    "::mlir::VectorType">;
 
 // The block scales of dpas_mx: one exponent, or a vector of them.
 def Kordo_DpasScaleType : AnyTypeOf<[

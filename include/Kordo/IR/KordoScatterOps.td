@@ -69,6 +69,7 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
   let results = (outs Kordo_ValueOrScalarType:$value);
 
+  // The offsets as a list, built into one vector; without a layout or with.
   let builders = [
     OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
@@ -76,15 +77,8 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
                    "::mlir::IntegerAttr":$chunk_size,
                    "::mlir::kordo::CachePolicyAttr":$l1_hint,
                    "::mlir::kordo::CachePolicyAttr":$l2_hint,
-                   "::mlir::kordo::CachePolicyAttr":$l3_hint)>,
-    OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
-                   "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
-                   "::mlir::Value":$mask,
-                   "::mlir::IntegerAttr":$chunk_size,
-                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
-                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
                    "::mlir::kordo::CachePolicyAttr":$l3_hint,
-                   "::mlir::kordo::DistributeLayoutAttr":$layout)>
+                   CArg<"::mlir::kordo::DistributeLayoutAttr", "{}">:$layout)>
   ];
 
   let assemblyFormat = [{
@@ -115,6 +109,7 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
                        OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
 
+  // The offsets as a list, as for the load.
   let builders = [
     OpBuilder<(ins "::mlir::Value":$value, "::mlir::Value":$dest,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
@@ -122,15 +117,8 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
                    "::mlir::IntegerAttr":$chunk_size,
                    "::mlir::kordo::CachePolicyAttr":$l1_hint,
                    "::mlir::kordo::CachePolicyAttr":$l2_hint,
-                   "::mlir::kordo::CachePolicyAttr":$l3_hint)>,
-    OpBuilder<(ins "::mlir::Value":$value, "::mlir::Value":$dest,
-                   "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
-                   "::mlir::Value":$mask,
-                   "::mlir::IntegerAttr":$chunk_size,
-                   "::mlir::kordo::CachePolicyAttr":$l1_hint,
-                   "::mlir::kordo::CachePolicyAttr":$l2_hint,
                    "::mlir::kordo::CachePolicyAttr":$l3_hint,
-                   "::mlir::kordo::DistributeLayoutAttr":$layout)>
+                   CArg<"::mlir::kordo::DistributeLayoutAttr", "{}">:$layout)>
   ];
 
   let assemblyFormat = [{

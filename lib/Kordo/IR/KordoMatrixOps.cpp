@@ -130,13 +130,13 @@ static VectorType getBlockScaleType(Value scale) {
 
 LogicalResult DpasMxOp::verify() {
   // The segment check only makes the counts add up to the operands; A and B
-  // are read below as the one operand of their groups.
+  // are read below as the one operand of their groups. B's group is looked
+  // at once A's holds one operand, so each group starts at its own number.
   ArrayRef<int32_t> counts = getProperties().operandSegmentSizes;
-  for (auto [group, start] :
-       {std::pair<int, int64_t>(0, 0), std::pair<int, int64_t>(1, counts[0])})
+  for (int group : {0, 1})
     if (counts[group] != 1)
       return emitOpError("operand group starting at #")
-             << start << " requires 1 element, but found " << counts[group];
+             << group << " requires 1 element, but found " << counts[group];
 
   if (failed(verifyDpasOperands(*this)))
     return failure();

@@ -94,13 +94,15 @@ static int64_t getChunkSizeOrOne(IntegerAttr chunkSize) {
   return chunkSize ? chunkSize.getValue().getSExtValue() : 1;
 }
 
-/// The checks that load and store make after their cache hints: element
-/// types, layout, then the shape rule.
-static LogicalResult verifyGatherScatter(Operation *op, Type valueTy,
-                                         Type bufferTy, Value offsets,
-                                         Value mask, IntegerAttr chunkSizeAttr,
-                                         DistributeLayoutAttr layout) {
-  int64_t chunkSize = getChunkSizeOrOne(chunkSizeAttr);
+/// The checks of load and store, on the value and buffer types given: the
+/// cache hints by `isValidHint`, element types, layout, then the shape rule.
+template <typename OpTy>
+static LogicalResult verifyGatherScatter(OpTy op, Type valueTy, Type bufferTy,
+                                         bool (*isValidHint)(CachePolicyAttr)) {
+  if (failed(verifyHints(op, op.getL1HintAttr(), op.getL2HintAttr(),
+                         op.getL3HintAttr(), isValidHint)))
+    return failure();
+  int64_t chunkSize = getChunkSizeOrOne(op.getChunkSizeAttr());
 
   auto vectorTy = dyn_cast<VectorType>(valueTy);
   if (auto memrefTy = dyn_cast<MemRefType>(bufferTy))
@@ -112,14 +114,14 @@ static LogicalResult verifyGatherScatter(Operation *op, Type valueTy,
   // The shape of `getShapeOf`, read from the vector directly.
   int64_t scalarShape[] = {1};
   if (failed(verifyLayoutDistributable(
-          op, layout,
+          op, op.getLayoutAttr(),
           vectorTy ? vectorTy.getShape() : ArrayRef<int64_t>(scalarShape),
           "Value")))
     return failure();
 
-  return isValidGatherScatterBufferParams(offsets.getType(), mask.getType(),
-                                          vectorTy, chunkSize,
-                                          [op]() { return op->emitOpError(); });
+  return isValidGatherScatterBufferParams(
+      op.getOffsets().getType(), op.getMask().getType(), vectorTy, chunkSize,
+      [op]() { return op->emitOpError(); });
 }
 
 /// The offsets operand of the list builders: one vector<N x index> built
@@ -156,15 +158,6 @@ void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
                          Value source, ArrayRef<OpFoldResult> offsets,
                          Value mask, IntegerAttr chunkSize,
                          CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
-                         CachePolicyAttr l3Hint) {
-  build(builder, state, value, source, offsets, mask, chunkSize, l1Hint, l2Hint,
-        l3Hint, DistributeLayoutAttr());
-}
-
-void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
-                         Value source, ArrayRef<OpFoldResult> offsets,
-                         Value mask, IntegerAttr chunkSize,
-                         CachePolicyAttr l1Hint, CachePolicyAttr l2Hint,
                          CachePolicyAttr l3Hint, DistributeLayoutAttr layout) {
   Value offsetsVector =
       buildOffsetsVector(builder, source.getLoc(), offsets, getOperationName());
@@ -173,26 +166,13 @@ void LoadGatherOp::build(OpBuilder &builder, OperationState &state, Type value,
 }
 
 LogicalResult LoadGatherOp::verify() {
-  if (failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
-                         getL3HintAttr(), isReadHint)))
-    return failure();
   return verifyGatherScatter(*this, getType(), getSource().getType(),
-                             getOffsets(), getMask(), getChunkSizeAttr(),
-                             getLayoutAttr());
+                             isReadHint);
 }
 
 //===----------------------------------------------------------------------===//
 // StoreScatterOp
 //===----------------------------------------------------------------------===//
-
-void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
-                           Value value, Value dest,
-                           ArrayRef<OpFoldResult> offsets, Value mask,
-                           IntegerAttr chunkSize, CachePolicyAttr l1Hint,
-                           CachePolicyAttr l2Hint, CachePolicyAttr l3Hint) {
-  build(builder, state, value, dest, offsets, mask, chunkSize, l1Hint, l2Hint,
-        l3Hint, DistributeLayoutAttr());
-}
 
 void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
                            Value value, Value dest,
@@ -207,12 +187,8 @@ void StoreScatterOp::build(OpBuilder &builder, OperationState &state,
 }
 
 LogicalResult StoreScatterOp::verify() {
-  if (failed(verifyHints(*this, getL1HintAttr(), getL2HintAttr(),
-                         getL3HintAttr(), isWriteHint)))
-    return failure();
   return verifyGatherScatter(*this, getValue().getType(), getDest().getType(),
-                             getOffsets(), getMask(), getChunkSizeAttr(),
-                             getLayoutAttr());
+                             isWriteHint);
 }
 
 //===----------------------------------------------------------------------===//
