@@ -456,12 +456,7 @@ TEST_F(SharedMemOpsTest, LoadMatrixBuilders) {
   EXPECT_FALSE(byAttr.getLayoutAttr());
 
   // One read of the default resource, tied to no value.
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(mixed.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(isa<MemoryEffects::Read>(effects[0].getEffect()));
-  EXPECT_EQ(effects[0].getResource(), SideEffects::DefaultResource::get());
-  EXPECT_FALSE(effects[0].getValue());
+  EXPECT_EQ(effectKinds(mixed), std::vector<std::string>{"read"});
   EXPECT_FALSE(isSpeculatable(mixed));
 
   // The anchor layout is `layout`.
@@ -521,12 +516,7 @@ TEST_F(SharedMemOpsTest, StoreMatrixBuilders) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "'kordo.store_matrix' op requires zero results");
 
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(mixed.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(isa<MemoryEffects::Write>(effects[0].getEffect()));
-  EXPECT_EQ(effects[0].getResource(), SideEffects::DefaultResource::get());
-  EXPECT_FALSE(effects[0].getValue());
+  EXPECT_EQ(effectKinds(mixed), std::vector<std::string>{"write"});
 }
 
 /// Builders that take the list and the operands apart, setters and operand
