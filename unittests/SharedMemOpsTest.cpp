@@ -173,6 +173,9 @@ TEST_F(SharedMemOpsTest, CreateMemDescSourcesAndSizes) {
       {"memref<*xf16, 3>", "!kordo.mem_desc<16x16xf16>", &source},
       {"memref<16xindex, 3>", "!kordo.mem_desc<16xindex>", &source},
       {"memref<16xi2, 3>", "!kordo.mem_desc<32xi1>", &source},
+      // 4-bit integers only without a sign.
+      {"memref<16xi4, 3>", "!kordo.mem_desc<8xi8>", nullptr},
+      {"memref<16xsi4, 3>", "!kordo.mem_desc<8xi8>", &source},
       // The source is checked first.
       {"memref<16x16xf16>", "tensor<16x16xf16>", &source},
       {"memref<16x16xf16, 3>", "tensor<16x16xf16>", &result},
