@@ -358,12 +358,7 @@ TEST_F(OpsTest, LoadFromMixedOffsets) {
   EXPECT_EQ(load.getLayoutAttr(), layout);
 
   // One read of the default resource, tied to no value.
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(load.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(isa<MemoryEffects::Read>(effects[0].getEffect()));
-  EXPECT_EQ(effects[0].getResource(), SideEffects::DefaultResource::get());
-  EXPECT_FALSE(effects[0].getValue());
+  EXPECT_EQ(effectKinds(load), std::vector<std::string>{"read"});
 }
 
 TEST_F(OpsTest, LoadFromIntegerOffsetsKeepsAttributeForms) {
@@ -485,11 +480,7 @@ TEST_F(OpsTest, StoreAndPrefetchFromMixedOffsets) {
   EXPECT_EQ(store.getConstOffsets(), ArrayRef<int64_t>({0, kDynamic}));
   EXPECT_EQ(store->getNumOperands(), 3u);
   EXPECT_EQ(store.getOffsetsMutable().size(), 1u);
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(store.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(isa<MemoryEffects::Write>(effects[0].getEffect()));
-  EXPECT_FALSE(effects[0].getValue());
+  EXPECT_EQ(effectKinds(store), std::vector<std::string>{"write"});
 
   auto prefetch = PrefetchNdOp::create(
       builder, loc, td, {i, j}, CachePolicyAttr(), CachePolicyAttr(),

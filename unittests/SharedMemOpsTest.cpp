@@ -173,6 +173,9 @@ TEST_F(SharedMemOpsTest, CreateMemDescSourcesAndSizes) {
       {"memref<*xf16, 3>", "!kordo.mem_desc<16x16xf16>", &source},
       {"memref<16xindex, 3>", "!kordo.mem_desc<16xindex>", &source},
       {"memref<16xi2, 3>", "!kordo.mem_desc<32xi1>", &source},
+      // 4-bit integers only without a sign.
+      {"memref<16xi4, 3>", "!kordo.mem_desc<8xi8>", nullptr},
+      {"memref<16xsi4, 3>", "!kordo.mem_desc<8xi8>", &source},
       // The source is checked first.
       {"memref<16x16xf16>", "tensor<16x16xf16>", &source},
       {"memref<16x16xf16, 3>", "tensor<16x16xf16>", &result},
@@ -456,12 +459,7 @@ TEST_F(SharedMemOpsTest, LoadMatrixBuilders) {
   EXPECT_FALSE(byAttr.getLayoutAttr());
 
   // One read of the default resource, tied to no value.
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(mixed.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(isa<MemoryEffects::Read>(effects[0].getEffect()));
-  EXPECT_EQ(effects[0].getResource(), SideEffects::DefaultResource::get());
-  EXPECT_FALSE(effects[0].getValue());
+  EXPECT_EQ(effectKinds(mixed), std::vector<std::string>{"read"});
   EXPECT_FALSE(isSpeculatable(mixed));
 
   // The anchor layout is `layout`.
@@ -521,12 +519,7 @@ TEST_F(SharedMemOpsTest, StoreMatrixBuilders) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "'kordo.store_matrix' op requires zero results");
 
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(mixed.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 1u);
-  EXPECT_TRUE(isa<MemoryEffects::Write>(effects[0].getEffect()));
-  EXPECT_EQ(effects[0].getResource(), SideEffects::DefaultResource::get());
-  EXPECT_FALSE(effects[0].getValue());
+  EXPECT_EQ(effectKinds(mixed), std::vector<std::string>{"write"});
 }
 
 /// Builders that take the list and the operands apart, setters and operand

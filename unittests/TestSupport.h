@@ -11,7 +11,10 @@
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/Operation.h"
 #include "mlir/IR/Verifier.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
 #include "llvm/Support/raw_ostream.h"
+
+#include "gtest/gtest.h"
 
 #include <deque>
 #include <string>
@@ -55,6 +58,26 @@ inline std::string printAssumingVerified(mlir::Operation *op) {
   llvm::raw_string_ostream os(text);
   op->print(os, mlir::OpPrintingFlags().assumeVerified().useLocalScope());
   return text;
+}
+
+/// The memory effects that `op` declares, in order, as "read" or "write";
+/// each is expected on the default resource, tied to no value, at stage 0
+/// and not over a full region.
+inline std::vector<std::string> effectKinds(mlir::Operation *op) {
+  llvm::SmallVector<mlir::MemoryEffects::EffectInstance> effects;
+  llvm::cast<mlir::MemoryEffectOpInterface>(op).getEffects(effects);
+  std::vector<std::string> kinds;
+  for (const mlir::MemoryEffects::EffectInstance &effect : effects) {
+    EXPECT_EQ(effect.getResource(), mlir::SideEffects::DefaultResource::get());
+    EXPECT_FALSE(effect.getValue());
+    EXPECT_EQ(effect.getStage(), 0);
+    EXPECT_FALSE(effect.getEffectOnFullRegion());
+    kinds.push_back(
+        llvm::isa<mlir::MemoryEffects::Read>(effect.getEffect())    ? "read"
+        : llvm::isa<mlir::MemoryEffects::Write>(effect.getEffect()) ? "write"
+                                                                    : "?");
+  }
+  return kinds;
 }
 
 /// Appends `func.func @f` taking `args` to `module` and returns its entry

@@ -18,9 +18,8 @@ class Kordo_SharedMemRefOfRank<int rank> : Type<
     And<[IsMemRefTypePred,
          CPred<"::llvm::cast<::mlir::MemRefType>($_self).getRank() == " #
                rank>,
-         SubstLeaves<"$_self",
-                     "::llvm::cast<::mlir::MemRefType>($_self).getElementType()",
-                     AnyTypeOf<Kordo_ElementTypes>.predicate>,
+         CPred<Kordo_IsElementType #
+               "(::llvm::cast<::mlir::MemRefType>($_self).getElementType())">,
          CPred<"::llvm::cast<::mlir::MemRefType>($_self).hasStaticShape()">,
          CPred<"::mlir::kordo::KordoDialect::isSharedMemory("
                "::llvm::cast<::mlir::MemRefType>($_self))">]>,

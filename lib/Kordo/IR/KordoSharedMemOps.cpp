@@ -6,7 +6,6 @@
 #include "KordoOpsCommon.h"
 #include "KordoSupport.h"
 
-#include "mlir/Dialect/Utils/StaticValueUtils.h"
 #include "mlir/IR/Builders.h"
 
 using namespace mlir;

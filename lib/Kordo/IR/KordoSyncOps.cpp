@@ -28,20 +28,29 @@ ParseResult AllocNbarrierOp::parse(OpAsmParser &parser,
   return success();
 }
 
+/// What the framework prints for a missing attribute. An operation that
+/// lacks a property fails verification but may still be printed; the text is
+/// written here because the printer's alias pass cannot take a null attribute.
+static constexpr llvm::StringLiteral kNullAttributeText = "<<NULL ATTRIBUTE>>";
+
 void AllocNbarrierOp::print(OpAsmPrinter &p) {
   p << ' ';
-  p.printAttributeWithoutType(getNbarrierNumAttr());
+  if (IntegerAttr number = getNbarrierNumAttr())
+    p.printAttributeWithoutType(number);
+  else
+    p << kNullAttributeText;
   p.printOptionalAttrDict((*this)->getDiscardableAttrDictionary().getValue(),
                           {getNbarrierNumAttrName()});
 }
 
-/// An enumeration attribute as its bare keyword. An operation that lacks it
-/// (it fails verification, but may still be printed) shows the framework's
-/// text for a missing attribute instead.
+/// An enumeration attribute as its bare keyword, or the text for a missing
+/// one.
 template <typename AttrTy>
 static void printKeywordAttr(OpAsmPrinter &p, AttrTy attr) {
-  if (!attr)
-    return p.printAttribute(attr);
+  if (!attr) {
+    p << kNullAttributeText;
+    return;
+  }
   p.printStrippedAttrOrType(attr);
 }
 
