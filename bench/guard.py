@@ -97,7 +97,7 @@ def run_callgrind(bench, cases, jobs, work):
 
 
 def measure(bench, extra, jobs, work):
-    """{(case, phase): (kordo instr/op, upstream instr/op)} at N = 1,000."""
+    """{benchmark name: instr/op} of the IR benchmarks at N = 1,000."""
     cases = list_cases(bench, extra)
     if not cases:
         sys.exit("guard: no IR benchmark at N = %d" % SIZE)
@@ -107,8 +107,7 @@ def measure(bench, extra, jobs, work):
     if not runs:
         sys.exit("guard: kordo-bench wrote no instruction counts; it must be "
                  "built with valgrind's headers installed")
-    return {(case, phase): (k, u)
-            for case, phase, n, k, u in table.ir_pairs(runs) if n == SIZE}
+    return runs
 
 
 def load_recorded(path):
@@ -194,19 +193,18 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
     try:
-        pairs = measure(args.bench, extra, max(1, args.jobs), work)
+        runs = measure(args.bench, extra, max(1, args.jobs), work)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
     elapsed = time.time() - start
 
     if args.table:
-        runs = {}
-        for (case, phase), (k, u) in pairs.items():
-            runs["ir/%s/%s/%d/kordo" % (case, phase, SIZE)] = k
-            runs["ir/%s/%s/%d/upstream" % (case, phase, SIZE)] = u
         table.instructions_table(runs)
         return 0
+    # {(case, phase): (kordo instr/op, upstream instr/op)}
+    pairs = {(case, phase): (k, u)
+             for case, phase, n, k, u in table.ir_pairs(runs) if n == SIZE}
     if args.record:
         write_recorded(args.recorded, pairs)
         print("recorded %d ratios in %s (%.0f s)" % (len(pairs),

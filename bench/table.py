@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Turns the JSON output of kordo-bench into tables.
 
-With --callgrind DIR it reads instead the per-benchmark dumps that
-kordo-bench writes under callgrind and prints instructions per operation,
-which a loaded machine does not disturb.
+It also reads the per-benchmark dumps that kordo-bench writes under
+callgrind and tables instructions per operation, for bench/guard.py (which
+scripts/bench.sh --instructions runs).
 
 IR benchmarks are named ir/<case>/<phase>/<N>/<side>; each kordo run is
 paired with the upstream run of the same case, phase and N. Layout
@@ -159,12 +159,8 @@ def instructions_table(runs):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--callgrind":
-        instructions_table(load_callgrind(sys.argv[2]))
-        return 0
     if len(sys.argv) != 2:
-        print("usage: table.py RESULTS.json | --callgrind DIR",
-              file=sys.stderr)
+        print("usage: table.py RESULTS.json", file=sys.stderr)
         return 2
     context, runs = load(sys.argv[1])
     print(f"kordo-bench, {context.get('num_cpus', '?')} CPUs at "
