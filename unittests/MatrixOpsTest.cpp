@@ -529,15 +529,7 @@ TEST_F(MatrixOpsTest, ConvertLayoutBuilders) {
   EXPECT_EQ(op.getInputLayout(), laneLayout);
 
   // A read, then a write, of the default resource, tied to no value.
-  SmallVector<MemoryEffects::EffectInstance> effects;
-  cast<MemoryEffectOpInterface>(op.getOperation()).getEffects(effects);
-  ASSERT_EQ(effects.size(), 2u);
-  EXPECT_TRUE(isa<MemoryEffects::Read>(effects[0].getEffect()));
-  EXPECT_TRUE(isa<MemoryEffects::Write>(effects[1].getEffect()));
-  for (const MemoryEffects::EffectInstance &effect : effects) {
-    EXPECT_EQ(effect.getResource(), SideEffects::DefaultResource::get());
-    EXPECT_FALSE(effect.getValue());
-  }
+  EXPECT_EQ(effectKinds(op), std::vector<std::string>({"read", "write"}));
   EXPECT_FALSE(isPure(op));
   EXPECT_FALSE(isa<ConditionallySpeculatable>(op.getOperation()));
 
@@ -676,9 +668,7 @@ TEST_F(MatrixOpsTest, TruncfBuildersAndEmptyProperties) {
     EXPECT_EQ(op.getSource(), c);
     EXPECT_EQ(op.getType(), half);
     EXPECT_TRUE(isPure(op));
-    SmallVector<MemoryEffects::EffectInstance> effects;
-    cast<MemoryEffectOpInterface>(op.getOperation()).getEffects(effects);
-    EXPECT_TRUE(effects.empty());
+    EXPECT_TRUE(effectKinds(op).empty());
   }
   // Every attribute is discardable.
   EXPECT_TRUE(generic->getDiscardableAttr("rounding"));

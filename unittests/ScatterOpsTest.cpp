@@ -151,24 +151,9 @@ TEST_F(ScatterOpsTest, EffectsAndSpeculatability) {
   auto atomic =
       AtomicRMWOp::create(builder, loc, v.getType(), arith::AtomicRMWKind::addf,
                           td, k, v, DistributeLayoutAttr());
-  auto effectsOf = [](Operation *op) {
-    SmallVector<MemoryEffects::EffectInstance> effects;
-    cast<MemoryEffectOpInterface>(op).getEffects(effects);
-    Messages kinds;
-    for (const MemoryEffects::EffectInstance &effect : effects) {
-      EXPECT_EQ(effect.getResource(), SideEffects::DefaultResource::get());
-      EXPECT_FALSE(effect.getValue());
-      EXPECT_EQ(effect.getStage(), 0);
-      EXPECT_FALSE(effect.getEffectOnFullRegion());
-      kinds.push_back(isa<MemoryEffects::Read>(effect.getEffect())    ? "read"
-                      : isa<MemoryEffects::Write>(effect.getEffect()) ? "write"
-                                                                      : "?");
-    }
-    return kinds;
-  };
-  EXPECT_EQ(effectsOf(load), Messages({"read"}));
-  EXPECT_EQ(effectsOf(store), Messages({"write"}));
-  EXPECT_EQ(effectsOf(atomic), Messages({"read", "write"}));
+  EXPECT_EQ(effectKinds(load), Messages({"read"}));
+  EXPECT_EQ(effectKinds(store), Messages({"write"}));
+  EXPECT_EQ(effectKinds(atomic), Messages({"read", "write"}));
   EXPECT_FALSE(isa<MemoryEffectOpInterface>(prefetch.getOperation()));
   EXPECT_FALSE(isMemoryEffectFree(prefetch));
 

@@ -11,11 +11,11 @@
 #define KORDO_LIB_KORDOOPSCOMMON_H
 
 #include "Kordo/IR/Kordo.h"
+#include "KordoSupport.h"
 
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/OperationSupport.h"
 #include "llvm/ADT/STLExtras.h"
-#include "llvm/Support/MathExtras.h"
 
 #include <optional>
 #include <string>
@@ -190,20 +190,6 @@ void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
   }
   if (!first)
     p << "}>";
-}
-
-//===----------------------------------------------------------------------===//
-// Checked arithmetic
-//===----------------------------------------------------------------------===//
-
-/// The product of two 64-bit integers, nothing when it overflows: what
-/// llvm::checkedMul answers, without the arbitrary-precision arithmetic that
-/// made it the largest cost of verifying a load.
-inline std::optional<int64_t> checkedProduct(int64_t a, int64_t b) {
-  int64_t product;
-  if (llvm::MulOverflow(a, b, product))
-    return std::nullopt;
-  return product;
 }
 
 //===----------------------------------------------------------------------===//

@@ -5,6 +5,7 @@
 #include "Kordo/IR/KordoAttrs.h"
 
 #include "mlir/IR/BuiltinAttributes.h"
+#include "llvm/Support/MathExtras.h"
 
 #include <optional>
 
@@ -55,5 +56,19 @@ bool isDistributableShape(Attribute layout, ArrayRef<int64_t> shape);
 std::optional<int64_t> getLayoutRank(Attribute layout);
 
 } // namespace mlir::kordo::detail
+
+namespace mlir::kordo {
+
+/// The product of two 64-bit integers, nothing when it overflows: what
+/// llvm::checkedMul answers, without the arbitrary-precision arithmetic that
+/// made it the largest cost of verifying a load.
+inline std::optional<int64_t> checkedProduct(int64_t a, int64_t b) {
+  int64_t product;
+  if (llvm::MulOverflow(a, b, product))
+    return std::nullopt;
+  return product;
+}
+
+} // namespace mlir::kordo
 
 #endif // KORDO_LIB_KORDOSUPPORT_H

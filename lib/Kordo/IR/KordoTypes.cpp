@@ -14,7 +14,6 @@
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/STLExtras.h"
-#include "llvm/Support/CheckedArithmetic.h"
 
 #include <cstring>
 #include <numeric>
@@ -504,7 +503,7 @@ SmallVector<int64_t> MemDescType::getStrideShape() const {
   inner[perm[0]] = 1;
   for (size_t i = 1; i < rank; ++i) {
     std::optional<int64_t> next =
-        llvm::checkedMul(inner[perm[i - 1]], block[perm[i - 1]]);
+        checkedProduct(inner[perm[i - 1]], block[perm[i - 1]]);
     if (!next)
       return {};
     inner[perm[i]] = *next;
@@ -522,7 +521,7 @@ SmallVector<int64_t> MemDescType::getStrideShape() const {
   SmallVector<int64_t> outer(rank, 0);
   int64_t blockSize = 1;
   for (int64_t size : block) {
-    std::optional<int64_t> next = llvm::checkedMul(blockSize, size);
+    std::optional<int64_t> next = checkedProduct(blockSize, size);
     if (!next)
       return {};
     blockSize = *next;
@@ -530,7 +529,7 @@ SmallVector<int64_t> MemDescType::getStrideShape() const {
   outer[perm[0]] = blockSize;
   for (size_t i = 1; i < rank; ++i) {
     std::optional<int64_t> next =
-        llvm::checkedMul(outer[perm[i - 1]], count[perm[i - 1]]);
+        checkedProduct(outer[perm[i - 1]], count[perm[i - 1]]);
     if (!next)
       return {};
     outer[perm[i]] = *next;
