@@ -191,14 +191,10 @@ static std::optional<int64_t> getMemorySpaceNumber(Attribute space) {
 }
 
 LogicalResult CreateNdDescOp::verify() {
-  // The counts come from the properties and are only checked to add up to
-  // the operands; everything below reads the source as the one operand of
-  // its group.
-  int32_t numSources = getProperties().operandSegmentSizes[0];
-  if (numSources != 1)
-    return emitOpError("operand group starting at #0 requires 1 element, but "
-                       "found ")
-           << numSources;
+  // Everything below reads the source as the one operand of its group.
+  if (failed(verifySingleOperandGroups(*this,
+                                       getProperties().operandSegmentSizes, 1)))
+    return failure();
 
   std::optional<ArrayRef<int64_t>> constShape = getConstShape();
   std::optional<ArrayRef<int64_t>> constStrides = getConstStrides();

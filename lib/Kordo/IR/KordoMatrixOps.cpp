@@ -129,14 +129,10 @@ static VectorType getBlockScaleType(Value scale) {
 }
 
 LogicalResult DpasMxOp::verify() {
-  // The segment check only makes the counts add up to the operands; A and B
-  // are read below as the one operand of their groups. B's group is looked
-  // at once A's holds one operand, so each group starts at its own number.
-  ArrayRef<int32_t> counts = getProperties().operandSegmentSizes;
-  for (int group : {0, 1})
-    if (counts[group] != 1)
-      return emitOpError("operand group starting at #")
-             << group << " requires 1 element, but found " << counts[group];
+  // A and B are read below as the one operand of their groups.
+  if (failed(verifySingleOperandGroups(*this,
+                                       getProperties().operandSegmentSizes, 2)))
+    return failure();
 
   if (failed(verifyDpasOperands(*this)))
     return failure();

@@ -131,6 +131,15 @@ convertSegmentSizes(MutableArrayRef<int32_t> storage, Attribute attr,
   return mlir::convertFromAttribute(storage, attr, leadIn);
 }
 
+LogicalResult verifySingleOperandGroups(Operation *op, ArrayRef<int32_t> counts,
+                                        unsigned numGroups) {
+  for (unsigned group = 0; group < numGroups; ++group)
+    if (counts[group] != 1)
+      return op->emitOpError("operand group starting at #")
+             << group << " requires 1 element, but found " << counts[group];
+  return success();
+}
+
 // The grammar and messages of parseDynamicIndexList, written out: the
 // framework's form without scalable flags builds their array as well and
 // drops it, a quarter of the cost of reading the list. A bracketed entry, which

@@ -76,6 +76,13 @@ LogicalResult convertSegmentSizes(MutableArrayRef<int32_t> storage,
                                   Attribute attr,
                                   function_ref<InFlightDiagnostic()> emitError);
 
+/// Checks that each of the first `numGroups` operand groups holds one
+/// operand. The generated segment check only makes the counts add up to the
+/// operands; a verifier that reads these groups' operands checks this first.
+/// Each group starts at its own number once the groups before it hold one.
+LogicalResult verifySingleOperandGroups(Operation *op, ArrayRef<int32_t> counts,
+                                        unsigned numGroups);
+
 /// The check every access with an offsets list makes first: each dynamic
 /// entry of `const_offsets` stands for one `offsets` operand.
 template <typename OpTy> LogicalResult verifyOffsetOperands(OpTy op) {
