@@ -188,14 +188,15 @@ def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
 
   let extraClassDefinition = Kordo_LayoutAnchorDef;
 
-  // Hand-written directives: the kind, so that an operation without one still
-  // prints; the descriptor type, read as any type so that the verifier reports
-  // a wrong one with the operand's constraint.
-  let assemblyFormat = [{
-    custom<AtomicKind>($kind) $tensorDesc `,` $mask `,` $value attr-dict `:`
-    custom<AnyType>(type($tensorDesc)) `,` type($mask) `,` type($value) `->`
-    type($result)
-  }];
+  // Written by hand in the form
+  //   kind $tensorDesc `,` $mask `,` $value attr-dict `:`
+  //   type($tensorDesc) `,` type($mask) `,` type($value) `->` type($result)
+  // with the calls the declarative form makes, so that the attribute
+  // dictionary, where the layout prints, is written without the merged
+  // dictionary that the generated printer builds for it. The kind prints as
+  // `""` when unset; the descriptor type is read as any type, so that the
+  // verifier reports a wrong one with the operand's constraint.
+  let hasCustomAssemblyFormat = 1;
 }
 
 #endif // KORDO_SCATTEROPS_TD

@@ -168,6 +168,27 @@ ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
   return parseLenientProperties<OpTy>(parser, scratch, &result.propertiesAttr);
 }
 
+/// Prints the attribute dictionary as printOptionalAttrDict(op->getAttrs(),
+/// elided) does for an operation whose inherent attributes are properties:
+/// the set properties and the discardable attributes, in name order as the
+/// merged dictionary holds them. getAttrs() builds and uniques that
+/// dictionary on every print, a sixth of the cost of printing such an
+/// operation.
+template <typename OpTy>
+void printAttrDictWithProperties(OpAsmPrinter &p, OpTy op,
+                                 ArrayRef<StringRef> elided) {
+  Operation *operation = op.getOperation();
+  SmallVector<NamedAttribute, 4> attrs;
+  for (StringAttr name : operation->getName().getAttributeNames())
+    if (std::optional<Attribute> value = OpTy::getInherentAttr(
+            op->getContext(), op.getProperties(), name.getValue());
+        value && *value)
+      attrs.emplace_back(name, *value);
+  llvm::append_range(attrs, operation->getDiscardableAttrs());
+  llvm::sort(attrs);
+  p.printOptionalAttrDict(attrs, elided);
+}
+
 /// Prints the properties as the framework's generic printing of them does,
 /// "<{" and the entries not elided, in name order, "}>", or nothing when no
 /// such entry is set. The framework builds the dictionary attribute first,

@@ -266,12 +266,64 @@ static ParseResult parseAtomicKind(OpAsmParser &parser,
   return success();
 }
 
+/// A vector type without its `vector` keyword, as the declarative form
+/// prints an operand constrained to vectors; any other type in full, as an
+/// unverified operation may hold.
+static void printVectorType(OpAsmPrinter &p, Type type) {
+  if (auto vector = dyn_cast<VectorType>(type))
+    p.printStrippedAttrOrType(vector);
+  else
+    p << type;
+}
+
 static void printAtomicKind(OpAsmPrinter &p, Operation *,
                             arith::AtomicRMWKindAttr kind) {
   if (kind)
     p << arith::stringifyAtomicRMWKind(kind.getValue());
   else
     p << "\"\"";
+}
+
+ParseResult AtomicRMWOp::parse(OpAsmParser &parser, OperationState &result) {
+  arith::AtomicRMWKindAttr kind;
+  if (parseAtomicKind(parser, kind))
+    return failure();
+  result.getOrAddProperties<Properties>().kind = kind;
+
+  OpAsmParser::UnresolvedOperand operands[3];
+  for (size_t i = 0; i < 3; ++i)
+    if ((i && parser.parseComma()) || parser.parseOperand(operands[i]))
+      return failure();
+  Type types[3];
+  VectorType mask, value, resultVector;
+  if (parseAttrDictAndCheck<AtomicRMWOp>(parser, result) ||
+      parser.parseColon() || parseAnyType(parser, types[0]) ||
+      parser.parseComma() || parser.parseCustomTypeWithFallback(mask) ||
+      parser.parseComma() || parser.parseCustomTypeWithFallback(value) ||
+      parser.parseArrow() || parser.parseCustomTypeWithFallback(resultVector))
+    return failure();
+  types[1] = mask;
+  types[2] = value;
+  result.addTypes(resultVector);
+  for (size_t i = 0; i < 3; ++i)
+    if (parser.resolveOperand(operands[i], types[i], result.operands))
+      return failure();
+  return success();
+}
+
+void AtomicRMWOp::print(OpAsmPrinter &p) {
+  p << ' ';
+  printAtomicKind(p, *this, getKindAttr());
+  p << ' ' << getTensorDesc() << ", " << getMask() << ", " << getValue();
+  printAttrDictWithProperties(p, *this, {getKindAttrName().getValue()});
+  p << " : ";
+  printAnyType(p, *this, getTensorDesc().getType());
+  p << ", ";
+  printVectorType(p, getMask().getType());
+  p << ", ";
+  printVectorType(p, getValue().getType());
+  p << " -> ";
+  printVectorType(p, getResult().getType());
 }
 
 #define GET_OP_CLASSES

@@ -25,6 +25,9 @@ func.func @atomic_forms(%td: !kordo.tensor_desc<16xf32>, %ti: !kordo.tensor_desc
   // The kind given in the attribute dictionary is the property.
   // CHECK: kordo.atomic_rmw mulf %{{.*}}, %{{.*}}, %{{.*}} : !kordo.tensor_desc<16xf32>, vector<16xi1>, vector<16xf32> -> vector<16xf32>{{$}}
   %5 = kordo.atomic_rmw "" %td, %m, %v {kind = 12 : i64} : !kordo.tensor_desc<16xf32>, vector<16xi1>, vector<16xf32> -> vector<16xf32>
+  // Discardable attributes on both sides of the layout's name.
+  // CHECK: kordo.atomic_rmw addf %{{.*}}, %{{.*}}, %{{.*}} {a.a = 0 : i64, layout = #kordo.layout<lane_layout = [16], lane_data = [1]>, z.z} : !kordo.tensor_desc<16xf32>, vector<16xi1>, vector<16xf32> -> vector<16xf32>{{$}}
+  %6 = kordo.atomic_rmw addf %td, %m, %v {z.z, layout = #kordo.layout<lane_layout = [16], lane_data = [1]>, a.a = 0} : !kordo.tensor_desc<16xf32>, vector<16xi1>, vector<16xf32> -> vector<16xf32>
   return
 }
 
