@@ -48,7 +48,7 @@ def Kordo_CreateNdDescOp : Kordo_Op<"create_nd_tdesc", [
                        OptionalAttr<DenseI64ArrayAttr>:$const_strides);
   let results = (outs Kordo_TensorDesc:$TensorDesc);
 
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Type":$tdesc,
                    "::mlir::TypedValue<::mlir::MemRefType>":$source)>,
     OpBuilder<(ins "::mlir::Type":$tdesc, "::mlir::Value":$source,
@@ -143,7 +143,7 @@ def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
   let results = (outs Kordo_ValueType:$value);
 
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$TensorDesc,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
                    "::mlir::UnitAttr":$packed,
@@ -204,7 +204,7 @@ def Kordo_StoreNdOp : Kordo_DescAccessOp<"store_nd", [
                        OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
 
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Value":$value, "::mlir::Value":$TensorDesc,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
                    "::mlir::kordo::CachePolicyAttr":$l1_hint,
@@ -240,7 +240,7 @@ def Kordo_PrefetchNdOp : Kordo_DescAccessOp<"prefetch_nd"> {
                        OptionalAttr<Kordo_CacheHintAttr>:$l3_hint,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
 
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Value":$TensorDesc,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
                    "::mlir::kordo::CachePolicyAttr":$l1_hint,

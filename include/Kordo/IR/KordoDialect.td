@@ -67,8 +67,25 @@ def Kordo_Dialect : Dialect {
   }];
 }
 
+// The generic builder from operands, result types and named attributes. It
+// takes the place of the generated one (a builder of the same signature
+// prunes it), which converts the named attributes into properties with no
+// error emitter: the generated conversion calls its emitter whenever an
+// attribute has the wrong kind, so a wrong kind crashed the process instead
+// of stopping it with "Property conversion failed.".
+def Kordo_GenericBuilder : OpBuilder<(ins "::mlir::TypeRange":$resultTypes,
+    "::mlir::ValueRange":$operands,
+    CArg<"::llvm::ArrayRef<::mlir::NamedAttribute>", "{}">:$attributes), [{
+  buildGeneric<ConcreteOpType>($_state, resultTypes, operands, attributes);
+}]>;
+
+// An operation of the dialect. Its own builders go in `customBuilders`:
+// `builders` holds them after the generic builder above.
 class Kordo_Op<string mnemonic, list<Trait> traits = []>
-    : Op<Kordo_Dialect, mnemonic, traits>;
+    : Op<Kordo_Dialect, mnemonic, traits> {
+  list<OpBuilder> customBuilders = [];
+  let builders = !listconcat([Kordo_GenericBuilder], customBuilders);
+}
 
 class Kordo_Attr<string name, string attrMnemonic, list<Trait> traits = [],
                  string baseCppClass = "::mlir::Attribute">

@@ -70,7 +70,7 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
   let results = (outs Kordo_ValueOrScalarType:$value);
 
   // The offsets as a list, built into one vector; without a layout or with.
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Type":$value, "::mlir::Value":$source,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
                    "::mlir::Value":$mask,
@@ -110,7 +110,7 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
 
   // The offsets as a list, as for the load.
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Value":$value, "::mlir::Value":$dest,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
                    "::mlir::Value":$mask,

@@ -105,7 +105,7 @@ def Kordo_LoadMatrixOp : Kordo_MatrixAccessOp<"load_matrix", [
 
   // The generated form with integer offsets takes the flag as a bool; these
   // keep it an attribute, like the form with an offsets attribute.
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Type":$res,
                    "::mlir::TypedValue<::mlir::kordo::MemDescType>":$mem_desc,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,
@@ -147,7 +147,7 @@ def Kordo_StoreMatrixOp : Kordo_MatrixAccessOp<"store_matrix", [
                        UnitAttr:$subgroup_block_io,
                        OptionalAttr<Kordo_DistributeLayoutAttr>:$layout);
 
-  let builders = [
+  let customBuilders = [
     OpBuilder<(ins "::mlir::Value":$data,
                    "::mlir::TypedValue<::mlir::kordo::MemDescType>":$mem_desc,
                    "::llvm::ArrayRef<::mlir::OpFoldResult>":$offsets,

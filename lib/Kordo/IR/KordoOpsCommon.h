@@ -70,8 +70,7 @@ SplitIndexList splitMixedValues(Builder &builder, ArrayRef<OpFoldResult> mixed);
 
 /// Converts the operand counts of a property dictionary into `storage`, with
 /// the property's name in front of the framework's messages. Without a
-/// callback the failure is the caller's to report (the generic builder stops
-/// with its own message).
+/// callback a failure reports nothing.
 LogicalResult convertSegmentSizes(MutableArrayRef<int32_t> storage,
                                   Attribute attr,
                                   function_ref<InFlightDiagnostic()> emitError);
@@ -166,6 +165,30 @@ ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
                                        OperationState &result) {
   typename OpTy::Properties scratch;
   return parseLenientProperties<OpTy>(parser, scratch, &result.propertiesAttr);
+}
+
+/// The generic builder of every operation: operands, named attributes and
+/// result types as given, the attributes that name properties converted into
+/// them. Keys that name no property stay discardable attributes. A wrong kind
+/// is a misuse by the calling code: the process stops with "Property
+/// conversion failed." and nothing else is reported. The generated conversion
+/// calls its emitter on every failure, so it gets one that drops the message
+/// rather than none.
+template <typename OpTy>
+void buildGeneric(OperationState &state, TypeRange resultTypes,
+                  ValueRange operands, ArrayRef<NamedAttribute> attributes) {
+  state.addOperands(operands);
+  state.addAttributes(attributes);
+  state.addTypes(resultTypes);
+  if constexpr (OpTy::hasProperties()) {
+    if (attributes.empty())
+      return;
+    if (failed(OpTy::setPropertiesFromAttr(
+            state.getOrAddProperties<typename OpTy::Properties>(),
+            state.attributes.getDictionary(state.getContext()),
+            [] { return InFlightDiagnostic(); })))
+      llvm::report_fatal_error("Property conversion failed.");
+  }
 }
 
 /// Prints the attribute dictionary as printOptionalAttrDict(op->getAttrs(),
