@@ -59,13 +59,17 @@ static bool isIdentifierChar(char c) {
   return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
 }
 
-// Skips blanks and line comments, as the lexer does between tokens.
+// Skips what the lexer skips between tokens: blanks, nul characters (only
+// the one that ends the buffer ends the text) and line comments, which end
+// at a newline or a carriage return. Vertical tabs and form feeds, which the
+// lexer rejects, are skipped too: the filter errs on the side of skipping.
 static llvm::StringRef skipTrivia(llvm::StringRef text) {
+  static constexpr char kTrivia[] = " \t\n\v\f\r";
   while (true) {
-    text = text.ltrim();
+    text = text.ltrim(llvm::StringRef(kTrivia, sizeof(kTrivia)));
     if (!text.starts_with("//"))
       return text;
-    size_t eol = text.find('\n');
+    size_t eol = text.find_first_of("\n\r");
     text =
         eol == llvm::StringRef::npos ? llvm::StringRef() : text.drop_front(eol);
   }
