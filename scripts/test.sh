@@ -8,9 +8,8 @@ bash "$KORDO_ROOT/scripts/install-deps.sh"
 JOBS="$(nproc)"
 
 echo "== plain build"
+# The build writes the Markdown reference too, which a lit test checks.
 kordo_build "$KORDO_ROOT/build" -DCMAKE_BUILD_TYPE=Release
-# The Markdown reference is generated from the same ODS files.
-ninja -C "$KORDO_ROOT/build" kordo-doc >/dev/null
 echo "== sanitizer build"
 kordo_build "$KORDO_ROOT/build-san" "${KORDO_SANITIZER_CONFIG[@]}"
 

@@ -37,3 +37,6 @@ config.substitutions.append(
            kordo_opt, filecheck),
     )
 )
+
+# The generated Markdown reference, which test/Doc checks.
+config.substitutions.append(("%kordo_docs", config.kordo_docs_dir))

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs a kordo build into a fresh prefix and checks what a client sees:
 # no path into the build tree anywhere in the installed files and none into
-# the sources in its text files, versioned sonames, and a client project,
-# configured with only the prefix and MLIR's location, that builds, loads the
-# installed libraries and round-trips its module.
+# the sources in its text files, versioned sonames, the reference and a
+# kordo-opt that runs from the prefix, and a client project, configured with
+# only the prefix, that finds the MLIR the library was built with, builds,
+# loads the installed libraries and round-trips its module.
 set -euo pipefail
 
 die() { echo "error: $*" >&2; exit 1; }
@@ -14,6 +15,8 @@ while [ $# -gt 0 ]; do
     --build-dir) build=$2 ;;
     --source-dir) source=$2 ;;
     --libdir) libdir=$2 ;;
+    --bindir) bindir=$2 ;;
+    --docdir) docdir=$2 ;;
     --client-src) client_src=$2 ;;
     --cmake) cmake=$2 ;;
     --generator) generator=$2 ;;
@@ -68,16 +71,34 @@ for name in MLIRKordoDialect MLIRTavoDialect; do
   fi
 done
 
-echo "== configuring the client"
-configure=("$cmake" -G "$generator" -S "$client_src" -B "$work/client"
+echo "== the installed reference and kordo-opt"
+for page in KordoDialect.md KordoInterfaces.md; do
+  [ -s "$prefix/$docdir/$page" ] || die "$docdir/$page is not installed"
+done
+opt="$prefix/$bindir/kordo-opt"
+[ -x "$opt" ] || die "$bindir/kordo-opt is not installed"
+loaded="$(LD_TRACE_LOADED_OBJECTS=1 "$opt")"
+grep -F libMLIRKordoDialect.so <<<"$loaded" | grep -qF -- "$prefix/" ||
+  { echo "$loaded" >&2; die "kordo-opt does not load the installed library"; }
+"$opt" <<<'func.func @f(%b: !kordo.nbarrier) {
+  kordo.nbarrier_wait %b : !kordo.nbarrier
+  return
+}' >"$work/opt.mlir" || die "the installed kordo-opt does not run"
+
+echo "== configuring the client with the prefix alone"
+# Nothing of the environment may point the search elsewhere.
+configure=(env -u MLIR_DIR -u MLIRKordo_DIR -u CMAKE_PREFIX_PATH
+  "$cmake" -G "$generator" -S "$client_src" -B "$work/client"
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$build_type"
   -DCMAKE_CXX_FLAGS="$cxx_flags"
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-  -DMLIRKordo_DIR="$prefix/$libdir/cmake/MLIRKordo"
-  -DMLIR_DIR="$mlir_dir")
+  -DCMAKE_PREFIX_PATH="$prefix")
 [ -n "${make_program:-}" ] && configure+=(-DCMAKE_MAKE_PROGRAM="$make_program")
 "${configure[@]}" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; die "the client does not configure"; }
+found_mlir="$(sed -n 's/^MLIR_DIR:[A-Z]*=//p' "$work/client/CMakeCache.txt")"
+[ "$(realpath "$found_mlir")" = "$(realpath "$mlir_dir")" ] ||
+  die "the client found MLIR in $found_mlir, not the library's $mlir_dir"
 
 echo "== building the client"
 "$cmake" --build "$work/client" >"$work/build.log" 2>&1 ||

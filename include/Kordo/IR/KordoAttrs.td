@@ -21,9 +21,21 @@ def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_s
   let summary = [{Describe the location of data described by a `TensorDesc`:
                  Global device memory (`Global`) or Shared local memory (`SLM`).}];
   let description = [{
+    Syntax:
+
+    ```
+    memory-space-attr ::= `#kordo<memory_space` (`global` | `slm`) `>`
+    ```
+
     Where the memory of a tensor descriptor lives: `global` (device memory,
-    the default) or `slm` (shared local memory). Standalone it is written
-    `#kordo<memory_space slm>`; inside another attribute the keyword alone.
+    the default) or `slm` (shared local memory). In
+    `#kordo.block_tdesc_attr<...>` and in `kordo.fence` the keyword stands
+    alone. The keyword may also be written as a string (`"slm"`).
+
+    ```mlir
+    func.func private @spaces() attributes {
+      device = #kordo<memory_space global>, shared = #kordo<memory_space slm>}
+    ```
   }];
   let assemblyFormat = "`` $value";
 }
@@ -31,12 +43,29 @@ def Kordo_MemorySpaceAttr : EnumAttr<Kordo_Dialect, Kordo_MemorySpace, "memory_s
 def Kordo_CacheHintAttr : EnumAttr<Kordo_Dialect, Kordo_CachePolicyEnums, "cache_hint"> {
   let summary = "Describe the cache settings for prefetch/load/store operators";
   let description = [{
+    Syntax:
+
+    ```
+    cache-hint-attr ::= `#kordo.cache_hint<` cache-policy `>`
+    cache-policy    ::= `cached` | `uncached` | `streaming` | `read_invalidate`
+                      | `write_back` | `write_through`
+    ```
+
     The cache policy of one cache level (`l1_hint`, `l2_hint`, `l3_hint`)
     of a load, store or prefetch. Reads accept `cached`, `uncached`,
     `streaming` and `read_invalidate`; writes accept `cached`, `uncached`,
-    `write_back` and `write_through`.
+    `write_back` and `write_through`. The keyword may also be written as a
+    string.
 
-        #kordo.cache_hint<streaming>
+    ```mlir
+    func.func @hints(%td: !kordo.tensor_desc<8x16xf16>, %v: vector<8x16xf16>) {
+      kordo.prefetch_nd %td[0, 0] <{l1_hint = #kordo.cache_hint<cached>, l2_hint = #kordo.cache_hint<streaming>}>
+        : !kordo.tensor_desc<8x16xf16>
+      kordo.store_nd %v, %td[0, 0] <{l1_hint = #kordo.cache_hint<write_back>}>
+        : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
+      return
+    }
+    ```
   }];
   let assemblyFormat = "`<` $value `>`";
 }
@@ -47,9 +76,21 @@ def Kordo_FenceScopeAttr : EnumAttr<Kordo_Dialect, Kordo_FenceScope, "fence_scop
                     "workgroup" means that the scope is within each work group.
                     "gpu" means the scope is across work groups within the gpu.}];
   let description = [{
+    Syntax:
+
+    ```
+    fence-scope-attr ::= `#kordo<fence_scope` (`workgroup` | `gpu`) `>`
+    ```
+
     The scope that a `kordo.fence` orders memory accesses in: `workgroup`
     (the work items of one workgroup) or `gpu` (across the workgroups of
-    the device). Standalone it is written `#kordo<fence_scope gpu>`.
+    the device). In `kordo.fence` the keyword stands alone. The keyword may
+    also be written as a string.
+
+    ```mlir
+    func.func private @scopes() attributes {
+      device = #kordo<fence_scope gpu>, group = #kordo<fence_scope workgroup>}
+    ```
   }];
   let assemblyFormat = "`` $value";
 }

@@ -30,15 +30,30 @@ def Kordo_CreateNdDescOp : Kordo_Op<"create_nd_tdesc", [
     DeclareOpInterfaceMethods<ViewLikeOpInterface>]> {
   let summary = "Create a block tensor descriptor";
   let description = [{
-    Describes a rectangular region of memory, given by a memref or an integer
-    address, with its sizes and strides. Each size and stride is a constant
-    (an entry of `const_shape` / `const_strides`) or an `index` operand (the
-    dynamic sentinel in the list). For a memref source without the lists the
-    memref's own shape and strides are used.
+    Syntax:
 
-        %d = kordo.create_nd_tdesc %m : memref<24x32xf32> -> !kordo.tensor_desc<8x16xf32>
-        %e = kordo.create_nd_tdesc %a, shape : [%h, 32], strides : [32, 1]
-               : ui64 -> !kordo.tensor_desc<8x16xf32>
+    ```
+    operation ::= `kordo.create_nd_tdesc` $source
+                  (`,` `shape` `:` custom<DynamicIndexList>($shape, $const_shape)
+                   `,` `strides` `:` custom<DynamicIndexList>($strides, $const_strides))?
+                  attr-dict `:` type($source) `->` type($TensorDesc)
+    ```
+
+    Describes a rectangular region of memory, given by a memref or an integer
+    address, with its sizes and strides. The two lists are written in
+    brackets, each entry a constant or an `index` value (kept as
+    `const_shape` / `const_strides`, with the dynamic sentinel where a value
+    stands). For a memref source without the lists the memref's own shape
+    and strides are used; an address needs them.
+
+    ```mlir
+    func.func @descriptors(%m: memref<24x32xf32>, %a: ui64, %h: index) {
+      %d = kordo.create_nd_tdesc %m : memref<24x32xf32> -> !kordo.tensor_desc<8x16xf32>
+      %e = kordo.create_nd_tdesc %a, shape : [%h, 32], strides : [32, 1]
+             : ui64 -> !kordo.tensor_desc<8x16xf32>
+      return
+    }
+    ```
   }];
 
   let arguments = (ins KordoOps_SourceType:$source,
@@ -129,7 +144,20 @@ def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
     transposition, packing and array length, or, in per-lane code, holds an
     even share of the block's elements as a 1-D vector.
 
-        %v = kordo.load_nd %td[0, 0]  : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+    The offsets are written in brackets right after the descriptor, each a
+    constant or an `index` value; the properties (`packed`, `transpose`,
+    the cache hints, `layout`) go in the property dictionary `<{...}>`.
+
+    ```mlir
+    func.func @load(%td: !kordo.tensor_desc<8x16xf16>, %i: index)
+        -> (vector<8x16xf16>, vector<8xf16>) {
+      %v = kordo.load_nd %td[%i, 0] <{l1_hint = #kordo.cache_hint<cached>}>
+             : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+      // Per-lane code: the lane holds 8 of the block's 128 elements.
+      %w = kordo.load_nd %td[0, 0] : !kordo.tensor_desc<8x16xf16> -> vector<8xf16>
+      return %v, %w : vector<8x16xf16>, vector<8xf16>
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_TensorDesc:$TensorDesc,
@@ -189,10 +217,16 @@ def Kordo_StoreNdOp : Kordo_DescAccessOp<"store_nd", [
   let description = [{
     Writes `value` into the block that `TensorDesc` describes, at the given
     offsets. The value has the descriptor's shape or, in per-lane code, holds
-    an even share of the block's elements as a 1-D vector.
+    an even share of the block's elements as a 1-D vector. Offsets and
+    properties are written as for `kordo.load_nd`.
 
-        kordo.store_nd %v, %td[0, %j] <{l1_hint = #kordo.cache_hint<write_back>}>
-          : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
+    ```mlir
+    func.func @store(%v: vector<8x16xf16>, %td: !kordo.tensor_desc<8x16xf16>, %j: index) {
+      kordo.store_nd %v, %td[0, %j] <{l1_hint = #kordo.cache_hint<write_back>}>
+        : vector<8x16xf16>, !kordo.tensor_desc<8x16xf16>
+      return
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_ValueType:$value,
@@ -226,10 +260,16 @@ def Kordo_PrefetchNdOp : Kordo_DescAccessOp<"prefetch_nd"> {
   let summary = "Prefetch a block of memory through a tensor descriptor";
   let description = [{
     Asks for the block that `TensorDesc` describes, at the given offsets, to
-    be brought into the caches.
+    be brought into the caches. Offsets and properties are written as for
+    `kordo.load_nd`.
 
-        kordo.prefetch_nd %td[0, %j] <{l1_hint = #kordo.cache_hint<cached>}>
-          : !kordo.tensor_desc<8x16xf16>
+    ```mlir
+    func.func @prefetch(%td: !kordo.tensor_desc<8x16xf16>, %j: index) {
+      kordo.prefetch_nd %td[0, %j] <{l1_hint = #kordo.cache_hint<cached>}>
+        : !kordo.tensor_desc<8x16xf16>
+      return
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_TensorDesc:$TensorDesc,

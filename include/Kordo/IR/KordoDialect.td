@@ -14,6 +14,11 @@ def Kordo_Dialect : Dialect {
     gathers, scatters and atomics; shared-local-memory matrices; dpas; layout
     conversion; named barriers and fences; and the layout attributes that say
     how a tile is divided over subgroups and lanes.
+
+    Each attribute, type and operation below shows the syntax that the
+    parser reads and complete examples; the dialect's two interfaces,
+    `DistributeLayoutAttr` and `AnchorLayoutInterface`, are described in
+    KordoInterfaces.md beside this page.
   }];
   let dependentDialects = ["arith::ArithDialect"];
   // Hand-written: the parsers reject text left after a bracketed body, and

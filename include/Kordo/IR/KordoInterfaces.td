@@ -149,7 +149,18 @@ def Kordo_AnchorLayoutInterface : OpInterface<"AnchorLayoutInterface"> {
     An operation with one distribution layout that anchors it: the layout
     that passes read to learn how the operation's data is divided and
     replace to redistribute it. Each operation keeps it in one of its own
-    properties.
+    properties: `layout_cd` for `kordo.dpas` and `kordo.dpas_mx`,
+    `target_layout` for `kordo.convert_layout`, and `layout` for the loads,
+    stores and prefetches, `kordo.atomic_rmw`, `kordo.load_matrix` and
+    `kordo.store_matrix`.
+
+    ```mlir
+    func.func @anchored(%td: !kordo.tensor_desc<8x16xf16>) -> vector<8x16xf16> {
+      %v = kordo.load_nd %td[0, 0] <{layout = #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>}>
+             : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+      return %v : vector<8x16xf16>
+    }
+    ```
   }];
 
   let methods = [

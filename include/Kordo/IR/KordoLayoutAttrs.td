@@ -57,19 +57,46 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
                                   [Kordo_DistributeLayoutAttr]> {
   let summary = "Distribution of a tile over subgroups, instruction blocks and lanes";
   let description = [{
+    Syntax:
+
+    ```
+    layout-attr  ::= `#kordo.layout<` (layout-entry (`,` layout-entry)*)? `>`
+    layout-entry ::= layout-key `=` `[` (integer-literal (`,` integer-literal)*)? `]`
+    layout-key   ::= `sg_layout` | `sg_data` | `inst_data` | `lane_layout`
+                   | `lane_data` | `order`
+    ```
+
     `sg_layout`/`sg_data` divide the tile over the subgroups of a workgroup,
     `inst_data` into instruction-sized blocks and `lane_layout`/`lane_data`
     over the lanes of a subgroup. `order` names the dimensions from the
     fastest-varying to the slowest when an id is split per dimension.
-    Every parameter is optional; an empty array is present, not absent.
+    Every entry is optional and comes at most once, in any order; the
+    printer writes them in the order above. An empty array is present, not
+    absent. `sg_data` comes with `sg_layout` and `lane_data` with
+    `lane_layout`, `order` with one of these two, and the arrays of one
+    layout have one entry per dimension of the tile.
+
+    ```mlir
+    func.func private @layouts() attributes {
+      workgroup = #kordo.layout<sg_layout = [2, 4], sg_data = [16, 16], lane_layout = [1, 16],
+                                lane_data = [1, 1], order = [1, 0]>,
+      blocks = #kordo.layout<inst_data = [8, 16]>,
+      lanes = #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>}
+    ```
   }];
   let parameters = (ins
-    OptionalParameter<"DenseI32ArrayAttr">:$sg_layout,
-    OptionalParameter<"DenseI32ArrayAttr">:$sg_data,
-    OptionalParameter<"DenseI32ArrayAttr">:$inst_data,
-    OptionalParameter<"DenseI32ArrayAttr">:$lane_layout,
-    OptionalParameter<"DenseI32ArrayAttr">:$lane_data,
-    OptionalParameter<"DenseI32ArrayAttr">:$order
+    OptionalParameter<"DenseI32ArrayAttr",
+        "the number of subgroups along each dimension">:$sg_layout,
+    OptionalParameter<"DenseI32ArrayAttr",
+        "the elements that one subgroup holds along each dimension">:$sg_data,
+    OptionalParameter<"DenseI32ArrayAttr",
+        "the elements that one instruction handles along each dimension">:$inst_data,
+    OptionalParameter<"DenseI32ArrayAttr",
+        "the number of lanes along each dimension">:$lane_layout,
+    OptionalParameter<"DenseI32ArrayAttr",
+        "the elements that one lane holds along each dimension">:$lane_data,
+    OptionalParameter<"DenseI32ArrayAttr",
+        "the dimensions, the fastest-varying first">:$order
   );
   let builders = [
     AttrBuilder<(ins "::llvm::ArrayRef<int>":$instData), [{
@@ -114,13 +141,30 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
                                  [Kordo_DistributeLayoutAttr]> {
   let summary = "A distribution layout with some of its dimensions removed";
   let description = [{
-    `dims` lists the dimensions of `parent` that the sliced value lacks.
-    Queries read the `LayoutAttr` at the end of the chain of parents with
-    every removed dimension taken out.
+    Syntax:
+
+    ```
+    slice-attr ::= `#kordo.slice<` (layout-attr | slice-attr) `,` `dims` `=`
+                   `[` (integer-literal (`,` integer-literal)*)? `]` `>`
+    ```
+
+    The layout of a value that lacks some dimensions of another layout, its
+    parent: `dims` lists the dimensions of the parent that the sliced value
+    lacks, none negative and none twice. Queries read the `LayoutAttr` at
+    the end of the chain of parents with every removed dimension taken out.
+    A chain holds at most 256 slices.
+
+    ```mlir
+    func.func private @slices() attributes {
+      rows = #kordo.slice<#kordo.layout<sg_layout = [8, 4], sg_data = [32, 64]>, dims = [1]>,
+      nested = #kordo.slice<#kordo.slice<#kordo.layout<inst_data = [4, 8, 16]>, dims = [0]>, dims = [1]>}
+    ```
   }];
   let parameters = (ins
-    "kordo::DistributeLayoutAttr":$parent,
-    "DenseI64ArrayAttr":$dims
+    AttrParameter<"kordo::DistributeLayoutAttr",
+        "the layout that is sliced, a `LayoutAttr` or a `SliceAttr`">:$parent,
+    AttrParameter<"DenseI64ArrayAttr",
+        "the dimensions of the parent that are removed">:$dims
   );
   // `<` $parent `,` `dims` `=` $dims `>`, written by hand for one thing: the
   // parse recurses once per nested slice, so it stops at kMaxSliceDepth
@@ -152,15 +196,25 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
 def Kordo_RangeAttr : Kordo_Attr<"Range", "range"> {
   let summary = "A pair of integer bounds, start below end";
   let description = [{
+    Syntax:
+
+    ```
+    range-attr ::= `#kordo.range<` `[` integer-attribute `,` integer-attribute `]` `>`
+    ```
+
     A range of integers given by its start and its end, both integer
     attributes; the start must be below the end, compared with the
-    signedness and width of their types.
+    signedness and width of their types. A bound written without a type is
+    an `i64`, and prints with its type.
 
-        #kordo.range<[0, 16]>
+    ```mlir
+    func.func private @ranges() attributes {
+      lanes = #kordo.range<[0, 16]>, narrow = #kordo.range<[-8 : i32, 8 : i32]>}
+    ```
   }];
   let parameters = (ins
-    "IntegerAttr":$start,
-    "IntegerAttr":$end
+    AttrParameter<"IntegerAttr", "the first integer of the range">:$start,
+    AttrParameter<"IntegerAttr", "the end of the range, above the start">:$end
   );
   let assemblyFormat = "`<` `[` $start `,` $end `]` `>`";
   let genVerifyDecl = 1;

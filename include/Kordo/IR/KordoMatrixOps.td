@@ -60,9 +60,19 @@ def Kordo_DpasOp : Kordo_Op<"dpas", [
     one more dimension) and the result is MxN, with equal leading batch
     dimensions; in per-lane code all three are 1-D shares of the matrices.
     The layouts say how A, B and the result (with the accumulator) are
-    divided; `layout_cd` is the anchor.
+    divided; `layout_cd` is the anchor. The accumulator's type follows the
+    other two when there is an accumulator; the layouts are written in the
+    attribute dictionary.
 
-        %r = kordo.dpas %a, %b, %c : vector<8x16xf16>, vector<16x16xf16>, vector<8x16xf32> -> vector<8x16xf32>
+    ```mlir
+    func.func @multiply(%a: vector<8x16xf16>, %b: vector<16x16xf16>, %c: vector<8x16xf32>)
+        -> (vector<8x16xf32>, vector<8x16xf32>) {
+      %r = kordo.dpas %a, %b, %c : vector<8x16xf16>, vector<16x16xf16>, vector<8x16xf32>
+             -> vector<8x16xf32>
+      %p = kordo.dpas %a, %b : vector<8x16xf16>, vector<16x16xf16> -> vector<8x16xf32>
+      return %r, %p : vector<8x16xf32>, vector<8x16xf32>
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_DpasOperandType:$lhs,
@@ -95,9 +105,16 @@ def Kordo_DpasMxOp : Kordo_Op<"dpas_mx", [
     columns (N); both have the same number of blocks along K. A scalar scale
     applies to the whole matrix. A and B may hold different element types.
 
-        %r = kordo.dpas_mx %a, %b, %c scale_a = %sa scale_b = %sb
-               : (vector<8x32xf8E4M3FN>, vector<32x16xf8E4M3FN>, vector<8x16xf32>,
-                  vector<8x1xf8E8M0FNU>, vector<1x16xf8E8M0FNU>) -> vector<8x16xf32>
+    ```mlir
+    func.func @scaled(%a: vector<8x32xf8E4M3FN>, %b: vector<32x16xf8E4M3FN>,
+                      %c: vector<8x16xf32>, %sa: vector<8x1xf8E8M0FNU>,
+                      %sb: vector<1x16xf8E8M0FNU>) -> vector<8x16xf32> {
+      %r = kordo.dpas_mx %a, %b, %c scale_a = %sa scale_b = %sb
+             : (vector<8x32xf8E4M3FN>, vector<32x16xf8E4M3FN>, vector<8x16xf32>,
+                vector<8x1xf8E8M0FNU>, vector<1x16xf8E8M0FNU>) -> vector<8x16xf32>
+      return %r : vector<8x16xf32>
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_DpasOperandType:$lhs,
@@ -146,11 +163,18 @@ def Kordo_ConvertLayoutOp : Kordo_Op<"convert_layout", [
     Gives the value `source`, laid out as `input_layout` says, the layout
     `target_layout` (the anchor). The type does not change. Both layouts
     describe the same level (both have `sg_layout` or neither has), and
-    both divide a vector's shape evenly.
+    both divide a vector's shape evenly. Both layouts are written in the
+    property dictionary, which is therefore required; the result's type,
+    the source's, is not written.
 
-        %r = kordo.convert_layout %v <{input_layout = #kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>,
-                                      target_layout = #kordo.layout<sg_layout = [4, 2], sg_data = [8, 32]>}>
-               : vector<32x64xf32>
+    ```mlir
+    func.func @redistribute(%v: vector<32x64xf32>) -> vector<32x64xf32> {
+      %r = kordo.convert_layout %v <{input_layout = #kordo.layout<sg_layout = [2, 4], sg_data = [16, 16]>,
+                                    target_layout = #kordo.layout<sg_layout = [4, 2], sg_data = [8, 32]>}>
+             : vector<32x64xf32>
+      return %r : vector<32x64xf32>
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_ConvertibleType:$source,
@@ -177,7 +201,12 @@ def Kordo_TruncfOp : Kordo_Op<"truncf", [
     Converts each element of `source` to the strictly narrower float type of
     the result, which has the same shape.
 
-        %h = kordo.truncf %v : vector<8x16xf32> -> vector<8x16xf16>
+    ```mlir
+    func.func @narrow(%v: vector<8x16xf32>) -> vector<8x16xf16> {
+      %h = kordo.truncf %v : vector<8x16xf32> -> vector<8x16xf16>
+      return %h : vector<8x16xf16>
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_TruncfValueType:$source);

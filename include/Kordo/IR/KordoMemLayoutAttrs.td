@@ -7,13 +7,26 @@ include "Kordo/IR/KordoDialect.td"
 def Kordo_MemLayoutAttr : Kordo_Attr<"MemLayout", "mem_layout"> {
   let summary = "The storage layout of a matrix in shared local memory";
   let description = [{
-    A dictionary of named attributes. A memory descriptor reads two of them:
-    "stride", an array with the element stride of each dimension, and
-    "block", an array with the block shape of a blocked layout (empty means
-    no blocking). Other entries are kept and printed but not interpreted.
-    Example: `#kordo.mem_layout<block = [16, 16], stride = [1, 32]>`.
+    Syntax:
+
+    ```
+    mem-layout-attr  ::= `#kordo.mem_layout<` mem-layout-entry (`,` mem-layout-entry)* `>`
+    mem-layout-entry ::= bare-id `=` attribute-value
+    ```
+
+    A dictionary of named attributes, at least one, each name once. A memory
+    descriptor reads two of them: `stride`, an array with the element stride
+    of each dimension, and `block`, an array with the block shape of a
+    blocked layout (empty means no blocking). Other entries are kept and
+    printed but not interpreted. The entries print sorted by name.
+
+    ```mlir
+    func.func private @layouts(!kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = [16, 16], stride = [1, 32]>>)
+        attributes {unblocked = #kordo.mem_layout<stride = [1, 32]>}
+    ```
   }];
-  let parameters = (ins "DictionaryAttr":$attrs);
+  let parameters = (ins
+    AttrParameter<"DictionaryAttr", "the entries, sorted by name">:$attrs);
   let hasCustomAssemblyFormat = 1;
 }
 

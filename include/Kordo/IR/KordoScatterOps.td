@@ -50,13 +50,22 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
     offset, where its mask bit is set. With `chunk_size` each lane reads that
     many consecutive elements, the trailing dimension of the value, which the
     mask does not cover. In per-lane code offsets and mask are scalars and
-    the value is the lane's chunk.
+    the value is the lane's chunk. The properties (`chunk_size`, the cache
+    hints, `layout`) go in the property dictionary `<{...}>`.
 
-        %v = kordo.load %m[%offs], %mask  : memref<256xf32>, vector<16xindex>,
-               vector<16xi1> -> vector<16xf32>
-        %c = kordo.load %m[%offs], %mask <{chunk_size = 8 : i64}>
-               : memref<256xf32>, vector<16xindex>, vector<16xi1>
-               -> vector<16x8xf32>
+    ```mlir
+    func.func @gather(%m: memref<256xf32>, %offs: vector<16xindex>, %mask: vector<16xi1>,
+                      %i: index, %b: i1) -> (vector<16xf32>, vector<16x8xf32>, vector<8xf32>) {
+      %v = kordo.load %m[%offs], %mask : memref<256xf32>, vector<16xindex>, vector<16xi1>
+             -> vector<16xf32>
+      %c = kordo.load %m[%offs], %mask <{chunk_size = 8 : i64}>
+             : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16x8xf32>
+      // Per-lane code: one offset, one mask bit, the lane's chunk.
+      %l = kordo.load %m[%i], %b <{chunk_size = 8 : i64}> : memref<256xf32>, index, i1
+             -> vector<8xf32>
+      return %v, %c, %l : vector<16xf32>, vector<16x8xf32>, vector<8xf32>
+    }
+    ```
   }];
 
   let arguments = (ins KordoOps_FlatBufferType:$source,
@@ -95,8 +104,14 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
     integer address) at its offset, where its mask bit is set. `chunk_size`
     and the per-lane form are as for `kordo.load`.
 
-        kordo.store %v, %m[%offs], %mask  : vector<16xf32>, memref<256xf32>,
-          vector<16xindex>, vector<16xi1>
+    ```mlir
+    func.func @scatter(%v: vector<16xf32>, %m: memref<256xf32>, %offs: vector<16xindex>,
+                       %mask: vector<16xi1>) {
+      kordo.store %v, %m[%offs], %mask <{l1_hint = #kordo.cache_hint<write_back>}>
+        : vector<16xf32>, memref<256xf32>, vector<16xindex>, vector<16xi1>
+      return
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_ValueOrScalarType:$value,
@@ -135,8 +150,14 @@ def Kordo_PrefetchOp : Kordo_PerLaneOp<"prefetch"> {
     an integer address) to be brought into the caches. An integer address
     needs `offset_align_byte`, a memref does not take it.
 
-        kordo.prefetch %m[%offs] <{l1_hint = #kordo.cache_hint<cached>}>
-          : memref<256xf32>, vector<16xindex>
+    ```mlir
+    func.func @prefetch(%m: memref<256xf32>, %a: ui64, %offs: vector<16xindex>) {
+      kordo.prefetch %m[%offs] <{l1_hint = #kordo.cache_hint<cached>}>
+        : memref<256xf32>, vector<16xindex>
+      kordo.prefetch %a[%offs] <{offset_align_byte = 4 : i64}> : ui64, vector<16xindex>
+      return
+    }
+    ```
   }];
 
   let arguments = (ins KordoOps_FlatBufferType:$source,
@@ -171,12 +192,30 @@ def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
     DeclareOpInterfaceMethods<Kordo_AnchorLayoutInterface>]> {
   let summary = "Combine a vector atomically into memory, lane by lane";
   let description = [{
+    Syntax:
+
+    ```
+    operation ::= `kordo.atomic_rmw` $kind $tensorDesc `,` $mask `,` $value attr-dict
+                  `:` type($tensorDesc) `,` type($mask) `,` type($value) `->` type($result)
+    ```
+
     Combines `value` with the data that `tensorDesc` describes, with the
     arithmetic `kind`, in the lanes whose mask bit is set, and yields the
-    result.
+    result. The kind is the keyword of one of arith's atomic kinds (`addf`,
+    `addi`, `andi`, `assign`, `maximumf`, `maxnumf`, `maxs`, `maxu`,
+    `minimumf`, `minnumf`, `mins`, `minu`, `mulf`, `muli`, `ori`, `xori`),
+    or that keyword as a string. The layout, when there is one, is written
+    in the attribute dictionary.
 
-        %r = kordo.atomic_rmw addf %td, %m, %v : !kordo.tensor_desc<16xf32>,
-               vector<16xi1>, vector<16xf32> -> vector<16xf32>
+    ```mlir
+    func.func @accumulate(%td: !kordo.tensor_desc<16xf32>, %m: vector<16xi1>, %v: vector<16xf32>)
+        -> vector<16xf32> {
+      %r = kordo.atomic_rmw addf %td, %m, %v
+             {layout = #kordo.layout<lane_layout = [16], lane_data = [1]>}
+             : !kordo.tensor_desc<16xf32>, vector<16xi1>, vector<16xf32> -> vector<16xf32>
+      return %r : vector<16xf32>
+    }
+    ```
   }];
 
   let arguments = (ins AtomicRMWKindAttr:$kind,

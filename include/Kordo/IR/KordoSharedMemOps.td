@@ -40,7 +40,13 @@ def Kordo_CreateMemDescOp : Kordo_Op<"create_mem_desc", [Pure,
     shared local memory. The descriptor covers the same bits as the memref;
     its shape and element type may differ.
 
-        %md = kordo.create_mem_desc %m : memref<16x32xf16, 3> -> !kordo.mem_desc<16x32xf16>
+    ```mlir
+    func.func @view(%m: memref<16x32xf16, 3>, %n: memref<1024xi8, 3>) {
+      %md = kordo.create_mem_desc %m : memref<16x32xf16, 3> -> !kordo.mem_desc<16x32xf16>
+      %mb = kordo.create_mem_desc %n : memref<1024xi8, 3> -> !kordo.mem_desc<16x32xf16>
+      return
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_SharedMemRefType:$source);
@@ -93,7 +99,18 @@ def Kordo_LoadMatrixOp : Kordo_MatrixAccessOp<"load_matrix", [
     `subgroup_block_io` asks for the subgroup block form of the access; the
     optional layout says how the value is distributed.
 
-        %v = kordo.load_matrix %md[0, %i] : !kordo.mem_desc<32x32xf16>, index -> vector<8x16xf16>
+    The offsets are written in brackets right after the descriptor, and the
+    types of the `index` values among them after the descriptor's type; the
+    properties (`subgroup_block_io`, `layout`) go in the property dictionary
+    `<{...}>`.
+
+    ```mlir
+    func.func @load(%md: !kordo.mem_desc<32x32xf16>, %i: index) -> (vector<8x16xf16>, f16) {
+      %v = kordo.load_matrix %md[0, %i] : !kordo.mem_desc<32x32xf16>, index -> vector<8x16xf16>
+      %e = kordo.load_matrix %md[4, 4] : !kordo.mem_desc<32x32xf16> -> f16
+      return %v, %e : vector<8x16xf16>, f16
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_MemDesc:$mem_desc,
@@ -135,9 +152,16 @@ def Kordo_StoreMatrixOp : Kordo_MatrixAccessOp<"store_matrix", [
     Writes `data`, a vector block or one element, into the matrix that
     `mem_desc` describes, at offsets given as a mix of constants and `index`
     values. `subgroup_block_io` and the layout are as for
-    `kordo.load_matrix`.
+    `kordo.load_matrix`; so are the offsets.
 
-        kordo.store_matrix %v, %md[8, %j] <{subgroup_block_io}>: vector<16xf16>, !kordo.mem_desc<32x32xf16, #kordo.mem_layout<block = [1, 16]>>, index
+    ```mlir
+    func.func @store(%v: vector<16xf16>, %md: !kordo.mem_desc<32x32xf16, #kordo.mem_layout<block = [1, 16]>>,
+                     %j: index) {
+      kordo.store_matrix %v, %md[8, %j] <{subgroup_block_io}>
+        : vector<16xf16>, !kordo.mem_desc<32x32xf16, #kordo.mem_layout<block = [1, 16]>>, index
+      return
+    }
+    ```
   }];
 
   let arguments = (ins Kordo_ValueOrScalarType:$data,

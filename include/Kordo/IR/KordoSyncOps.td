@@ -20,10 +20,21 @@ def Kordo_NbarrierValue : Type<Kordo_Nbarrier.predicate,
 def Kordo_AllocNbarrierOp : Kordo_Op<"alloc_nbarrier"> {
   let summary = "Reserve named barriers";
   let description = [{
-    Reserves `nbarrier_num` named barriers for the workgroup. The number is
-    written as a bare integer, before the attribute dictionary.
+    Syntax:
 
-        kordo.alloc_nbarrier 16
+    ```
+    operation ::= `kordo.alloc_nbarrier` $nbarrier_num attr-dict
+    ```
+
+    Reserves `nbarrier_num` named barriers for the workgroup. The number is
+    written as a bare integer, without a type (it is an `i64`).
+
+    ```mlir
+    func.func @reserve() {
+      kordo.alloc_nbarrier 16
+      return
+    }
+    ```
   }];
   let arguments = (ins I64Attr:$nbarrier_num);
   // Hand-written: the generated printer builds the merged attribute
@@ -37,7 +48,12 @@ def Kordo_InitNbarrierOp : Kordo_Op<"init_nbarrier"> {
     Makes a barrier value from two 8-bit integers; what they mean is left to
     the code that lowers the operation.
 
-        %b = kordo.init_nbarrier %id, %count : i8, i8 -> !kordo.nbarrier
+    ```mlir
+    func.func @make(%id: i8, %count: i8) -> !kordo.nbarrier {
+      %b = kordo.init_nbarrier %id, %count : i8, i8 -> !kordo.nbarrier
+      return %b : !kordo.nbarrier
+    }
+    ```
   }];
   let arguments = (ins I8:$first_value, I8:$second_value);
   let results = (outs Kordo_NbarrierValue:$result);
@@ -60,7 +76,12 @@ def Kordo_NbarrierArriveOp : Kordo_NbarrierSignalOp<"nbarrier_arrive"> {
   let description = [{
     Signals that the work item has reached `barrier`.
 
-        kordo.nbarrier_arrive %b : !kordo.nbarrier
+    ```mlir
+    func.func @arrive(%b: !kordo.nbarrier) {
+      kordo.nbarrier_arrive %b : !kordo.nbarrier
+      return
+    }
+    ```
   }];
 }
 
@@ -69,19 +90,40 @@ def Kordo_NbarrierWaitOp : Kordo_NbarrierSignalOp<"nbarrier_wait"> {
   let description = [{
     Waits until every participant has arrived at `barrier`.
 
-        kordo.nbarrier_wait %b : !kordo.nbarrier
+    ```mlir
+    func.func @arrive_and_wait(%id: i8, %count: i8) {
+      %b = kordo.init_nbarrier %id, %count : i8, i8 -> !kordo.nbarrier
+      kordo.nbarrier_arrive %b : !kordo.nbarrier
+      kordo.nbarrier_wait %b : !kordo.nbarrier
+      return
+    }
+    ```
   }];
 }
 
 def Kordo_FenceOp : Kordo_Op<"fence"> {
   let summary = "Order memory accesses";
   let description = [{
-    A memory fence over `memory_kind` (global device memory or shared local
-    memory) within `fence_scope` (each workgroup, or the whole device). Both
-    are written as bare keywords, in this order, before the attribute
-    dictionary.
+    Syntax:
 
-        kordo.fence memory_kind = slm, fence_scope = workgroup
+    ```
+    operation ::= `kordo.fence` `memory_kind` `=` $memory_kind `,`
+                  `fence_scope` `=` $fence_scope attr-dict
+    ```
+
+    A memory fence over `memory_kind` (`global` device memory or `slm`,
+    shared local memory) within `fence_scope` (each `workgroup`, or the
+    whole device, `gpu`). Each is written as its keyword, in this order; the
+    attribute in full (`#kordo<memory_space slm>`, `#kordo<fence_scope gpu>`)
+    is read as well, and printed as the keyword.
+
+    ```mlir
+    func.func @fences() {
+      kordo.fence memory_kind = slm, fence_scope = workgroup
+      kordo.fence memory_kind = global, fence_scope = gpu
+      return
+    }
+    ```
   }];
   let arguments = (ins Kordo_MemorySpaceAttr:$memory_kind,
                        Kordo_FenceScopeAttr:$fence_scope);

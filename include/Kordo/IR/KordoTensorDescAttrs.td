@@ -37,11 +37,30 @@ def Kordo_BlockTensorDescAttr
     : Kordo_Attr<"BlockTensorDesc", "block_tdesc_attr"> {
   let summary = "The encoding of a block tensor descriptor";
   let description = [{
-    Where the block lives (`memory_space`, global or slm), how many blocks
-    one access covers (`array_length`) and whether accesses test the bounds
-    of the block (`boundary_check`). Parameters left at their default are
-    not printed, so the all-default encoding reads
-    `#kordo.block_tdesc_attr<>`.
+    Syntax:
+
+    ```
+    block-tdesc-attr ::= `#kordo.block_tdesc_attr<` (entry (`,` entry)*)? `>`
+    entry            ::= `memory_space` `=` (`global` | `slm` | memory-space-attr)
+                       | `array_length` `=` integer-attribute
+                       | `boundary_check` `=` (`true` | `false`)
+    ```
+
+    The encoding of a tensor descriptor: where the block lives
+    (`memory_space`, by default `global`), how many blocks one access covers
+    (`array_length`, by default 1; an integer written without a type is an
+    `i64`) and whether accesses test the bounds of the block
+    (`boundary_check`, by default `true`). The entries come in any order,
+    each at most once; an entry left out takes its default. The printer
+    writes, in the order above, the entries that are not their defaults, so
+    the all-default encoding reads `#kordo.block_tdesc_attr<>`.
+
+    ```mlir
+    func.func private @encodings() attributes {
+      default = #kordo.block_tdesc_attr<>,
+      shared = #kordo.block_tdesc_attr<memory_space = slm, array_length = 2, boundary_check = false>,
+      narrow = #kordo.block_tdesc_attr<array_length = 4 : i32>}
+    ```
   }];
   let parameters = (ins
     Kordo_MemorySpaceParameter:$memory_space,

@@ -13,18 +13,40 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
                                   [ShapedTypeInterface], "::mlir::TensorType"> {
   let summary = "TensorDesc describing regions of interested data.";
   let description = [{
-    A block tensor descriptor: the shape of the block (dynamic extents
-    allowed), its element type, an encoding (a `BlockTensorDescAttr`) and an
-    optional distribution layout. The encoding is printed only when it is not
-    the default one, for example
-    `!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<memory_space = slm>,
-    #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>`.
+    Syntax:
+
+    ```
+    tensor-desc-type ::= `!kordo.tensor_desc<` (dimension `x`)+ type (`,` attribute)* `>`
+    dimension        ::= decimal-literal | `?`
+    ```
+
+    A block tensor descriptor: the shape of the block (`?` for an extent
+    known at run time), its element type (an integer or float type), an
+    encoding and an optional distribution layout. Each attribute after the
+    element type is the encoding, a `#kordo.block_tdesc_attr<...>`, or the
+    layout, a `#kordo.layout<...>` or `#kordo.slice<...>`, in any order; of
+    two of one kind the last counts. Without an encoding the descriptor has
+    the default one, `#kordo.block_tdesc_attr<>`, which is not printed. A
+    layout has the descriptor's rank and divides its shape evenly; shared
+    local memory holds 1-D blocks only.
+
+    ```mlir
+    func.func private @descriptors(
+        !kordo.tensor_desc<8x16xf16>,
+        !kordo.tensor_desc<?x64xf32, #kordo.block_tdesc_attr<array_length = 2>>,
+        !kordo.tensor_desc<64xf32, #kordo.block_tdesc_attr<memory_space = slm>>,
+        !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>,
+        !kordo.tensor_desc<16xf32, #kordo.block_tdesc_attr<boundary_check = false>,
+                           #kordo.slice<#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>, dims = [0]>>)
+    ```
   }];
   let parameters = (ins
-    ArrayRefParameter<"int64_t">:$shape,
-    "::mlir::Type":$elementType,
-    "::mlir::Attribute":$encoding,
-    "::mlir::Attribute":$layout
+    ArrayRefParameter<"int64_t",
+        "the extent of each dimension, `ShapedType::kDynamic` for `?`">:$shape,
+    TypeParameter<"::mlir::Type", "the element type, an integer or float type">:$elementType,
+    TypeParameter<"::mlir::Attribute", "the encoding, a `BlockTensorDescAttr`">:$encoding,
+    TypeParameter<"::mlir::Attribute",
+        "the distribution layout, a `DistributeLayoutAttr`; null for none">:$layout
   );
   let builders = [
     TypeBuilderWithInferredContext<(ins
@@ -78,11 +100,19 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
 def Kordo_Nbarrier : Kordo_Type<"Nbarrier", "nbarrier"> {
   let summary = "A type representing a named barrier.";
   let description = [{
+    Syntax:
+
+    ```
+    nbarrier-type ::= `!kordo.nbarrier`
+    ```
+
     A named barrier of the workgroup, as created by `kordo.init_nbarrier`
     and signalled and awaited by `kordo.nbarrier_arrive` and
     `kordo.nbarrier_wait`. The type has no parameters.
 
-        !kordo.nbarrier
+    ```mlir
+    func.func private @barrier(!kordo.nbarrier) -> !kordo.nbarrier
+    ```
   }];
   // The type has no parameters; a parser of its own rejects a parameter
   // list with a message that says so, rather than the dialect's generic
@@ -93,15 +123,29 @@ def Kordo_Nbarrier : Kordo_Type<"Nbarrier", "nbarrier"> {
 def Kordo_MemDesc : Kordo_Type<"MemDesc", "mem_desc", [ShapedTypeInterface]> {
   let summary = "MemDesc describing the data in SLM";
   let description = [{
+    Syntax:
+
+    ```
+    mem-desc-type ::= `!kordo.mem_desc<` (decimal-literal `x`)* type (`,` mem-layout-attr)? `>`
+    ```
+
     A matrix held in shared local memory: its static shape, its element type
-    and an optional `MemLayoutAttr` with the strides of the dimensions and,
-    for a blocked layout, the block shape, for example
-    `!kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = [16, 16], stride = [1, 32]>>`.
+    and an optional `#kordo.mem_layout<...>` with the strides of the
+    dimensions and, for a blocked layout, the block shape. Without one, the
+    strides are `shape[1], ..., shape[rank - 1], 1` (row by row, for a
+    matrix) and there is no blocking.
+
+    ```mlir
+    func.func private @matrices(
+        !kordo.mem_desc<32x64xf16>,
+        !kordo.mem_desc<32x64xf16, #kordo.mem_layout<block = [16, 16], stride = [1, 32]>>)
+    ```
   }];
   let parameters = (ins
-    ArrayRefParameter<"int64_t">:$shape,
-    "::mlir::Type":$elementType,
-    OptionalParameter<"MemLayoutAttr">:$mem_layout
+    ArrayRefParameter<"int64_t", "the static extent of each dimension">:$shape,
+    TypeParameter<"::mlir::Type", "the element type">:$elementType,
+    OptionalParameter<"MemLayoutAttr",
+        "the storage layout; null for the default strides">:$mem_layout
   );
   let hasCustomAssemblyFormat = 1;
   let extraClassDeclaration = [{

@@ -8,6 +8,9 @@ include "Kordo/IR/KordoOps.td"
 def Client_Dialect : Dialect {
   let name = "client";
   let cppNamespace = "::client";
+  // Its operation reads a kordo type: loading the dialect loads kordo, which
+  // the type's parser needs.
+  let dependentDialects = ["::mlir::kordo::KordoDialect"];
 }
 
 def Client_WaitOp : Op<Client_Dialect, "wait"> {

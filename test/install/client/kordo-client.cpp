@@ -42,6 +42,14 @@ int main(int argc, char **argv) {
   registry.insert<client::ClientDialect>();
   mlir::MLIRContext context(registry);
 
+  // Its ODS lists kordo as a dependent dialect: a module whose first kordo
+  // type is read by a client operation's parser needs kordo loaded by then.
+  context.getOrLoadDialect<client::ClientDialect>();
+  if (!context.getLoadedDialect<mlir::kordo::KordoDialect>()) {
+    llvm::errs() << "loading the client dialect does not load kordo\n";
+    return 1;
+  }
+
   // The classes this tool was compiled with must be the library's: a parsed
   // type has to be recognised as the C++ type of the same name.
   mlir::Type parsed = mlir::parseType("!kordo.nbarrier", &context);
