@@ -3,6 +3,7 @@
 // The storage of SliceAttr, which the generated definitions use.
 #include "KordoLayoutStorage.h"
 #include "KordoPrintedText.h"
+#include "KordoSupport.h"
 
 #include "Tavo/TavoDialect.h"
 #include "mlir/Dialect/GPU/IR/GPUDialect.h"
@@ -81,7 +82,8 @@ Type KordoDialect::parseType(DialectAsmParser &parser) const {
 }
 
 void KordoDialect::printType(Type type, DialectAsmPrinter &printer) const {
-  (void)generatedTypePrinter(type, printer);
+  if (!kordo::detail::printDescriptorType(printer, type))
+    (void)generatedTypePrinter(type, printer);
 }
 
 void KordoDialect::printAttribute(Attribute attr,
@@ -94,7 +96,8 @@ void KordoDialect::printAttribute(Attribute attr,
         enumAttr.print(printer);
       })
       .Default([&](Attribute other) {
-        (void)generatedAttributePrinter(other, printer);
+        if (!kordo::detail::printLayoutAttribute(printer, other))
+          (void)generatedAttributePrinter(other, printer);
       });
 }
 

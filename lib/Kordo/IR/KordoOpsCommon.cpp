@@ -185,7 +185,10 @@ ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
   return parser.parseType(type);
 }
 
-void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
+void printAnyType(OpAsmPrinter &p, Operation *, Type type) {
+  if (!detail::printTypeInline(p, type))
+    p << type;
+}
 
 LogicalResult
 verifyLayoutDistributable(Operation *op,

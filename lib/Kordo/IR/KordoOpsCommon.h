@@ -214,7 +214,8 @@ void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
     if (isa<UnitAttr>(*value))
       continue;
     p << " = ";
-    p.printAttribute(*value);
+    if (!detail::printAttributeInline(p, *value))
+      p.printAttribute(*value);
   }
   if (!first)
     p << "}>";

@@ -257,5 +257,103 @@ LogicalResult StoreMatrixOp::verify() {
   return verifyMatrixAccess(*this, getData().getType());
 }
 
+//===----------------------------------------------------------------------===//
+// Operand types of the accesses
+//===----------------------------------------------------------------------===//
+
+// The directives stand for `type(operands)`, whose printer would write the
+// descriptor's type through the framework's path for dialect types, most of
+// the cost of printing an access. They read what it reads, a list of types
+// that the operands take in order, and report a count that does not match
+// with the framework's own message, after the result types as it does.
+
+/// The types of the single operands, then those of the offsets. A list
+/// shorter than the single operands leaves the rest null; the count is then
+/// reported by parseOperandCount.
+static ParseResult parseTypesInOrder(OpAsmParser &parser,
+                                     ArrayRef<Type *> singles,
+                                     SmallVectorImpl<Type> &offsets) {
+  SmallVector<Type, 4> types;
+  if (parser.parseTypeList(types))
+    return failure();
+  size_t numSingles = std::min(singles.size(), types.size());
+  for (size_t i = 0; i < numSingles; ++i)
+    *singles[i] = types[i];
+  offsets.append(types.begin() + numSingles, types.end());
+  return success();
+}
+
+static ParseResult parseOperandTypes(OpAsmParser &parser, Type &memDesc,
+                                     SmallVectorImpl<Type> &offsets) {
+  return parseTypesInOrder(parser, {&memDesc}, offsets);
+}
+
+static ParseResult parseOperandTypes(OpAsmParser &parser, Type &data,
+                                     Type &memDesc,
+                                     SmallVectorImpl<Type> &offsets) {
+  return parseTypesInOrder(parser, {&data, &memDesc}, offsets);
+}
+
+static void printOperandTypes(OpAsmPrinter &p, Operation *op, Type memDesc,
+                              TypeRange offsets) {
+  printAnyType(p, op, memDesc);
+  for (Type type : offsets) {
+    p << ", ";
+    printAnyType(p, op, type);
+  }
+}
+
+static void printOperandTypes(OpAsmPrinter &p, Operation *op, Type data,
+                              Type memDesc, TypeRange offsets) {
+  printAnyType(p, op, data);
+  p << ", ";
+  printOperandTypes(p, op, memDesc, offsets);
+}
+
+/// As `type(operands)` resolves its operands: a count that does not match is
+/// reported at the operation's name, before any operand is resolved.
+static ParseResult
+checkOperandCount(OpAsmParser &parser,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> operands,
+                  ArrayRef<Type> singleTypes, ArrayRef<Type> offsetsTypes) {
+  SmallVector<Type, 4> types;
+  for (Type type : singleTypes)
+    if (type)
+      types.push_back(type);
+  llvm::append_range(types, offsetsTypes);
+  if (operands.size() == types.size())
+    return success();
+  SmallVector<Value> unused;
+  return parser.resolveOperands(operands, types, parser.getNameLoc(), unused);
+}
+
+static ParseResult
+parseOperandCount(OpAsmParser &parser,
+                  const OpAsmParser::UnresolvedOperand &memDesc,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
+                  Type memDescType, ArrayRef<Type> offsetsTypes) {
+  SmallVector<OpAsmParser::UnresolvedOperand, 4> operands{memDesc};
+  llvm::append_range(operands, offsets);
+  return checkOperandCount(parser, operands, {memDescType}, offsetsTypes);
+}
+
+static ParseResult
+parseOperandCount(OpAsmParser &parser,
+                  const OpAsmParser::UnresolvedOperand &data,
+                  const OpAsmParser::UnresolvedOperand &memDesc,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
+                  Type dataType, Type memDescType,
+                  ArrayRef<Type> offsetsTypes) {
+  SmallVector<OpAsmParser::UnresolvedOperand, 4> operands{data, memDesc};
+  llvm::append_range(operands, offsets);
+  return checkOperandCount(parser, operands, {dataType, memDescType},
+                           offsetsTypes);
+}
+
+static void printOperandCount(OpAsmPrinter &, Operation *, Value, ValueRange,
+                              Type, TypeRange) {}
+static void printOperandCount(OpAsmPrinter &, Operation *, Value, Value,
+                              ValueRange, Type, Type, TypeRange) {}
+
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoSharedMemOps.cpp.inc"
