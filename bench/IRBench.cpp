@@ -359,6 +359,33 @@ void runPhase(benchmark::State &state, const std::string &name,
 
 void kordo_bench::releaseIRInputs() { cache.clear(); }
 
+bool kordo_bench::writeIRModules(MLIRContext &ctx, const std::string &dir,
+                                 llvm::ArrayRef<int64_t> sizes) {
+  for (llvm::ArrayRef<IRCase> family :
+       {kordo_bench::blockOpsCases(), kordo_bench::matrixOpsCases(),
+        kordo_bench::scatterOpsCases(), kordo_bench::sharedMemOpsCases(),
+        kordo_bench::syncOpsCases()})
+    for (const IRCase &c : family) {
+      if (!(c.phases & kordo_bench::kPrint) ||
+          !ctx.isOperationRegistered(c.kordo.opName))
+        continue;
+      for (bool kordoSide : {true, false})
+        for (int64_t n : sizes) {
+          std::string path = dir + "/" + c.name + "." +
+                             (kordoSide ? "kordo" : "upstream") + "." +
+                             std::to_string(n) + ".mlir";
+          std::error_code error;
+          llvm::raw_fd_ostream os(path, error);
+          if (error) {
+            llvm::errs() << path << ": " << error.message() << "\n";
+            return false;
+          }
+          os << buildModule(c, kordoSide ? c.kordo : c.upstream, n);
+        }
+    }
+  return true;
+}
+
 void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
   // A fixed iteration count, for runs under callgrind.
   int64_t iterations = 0;

@@ -267,20 +267,20 @@ LogicalResult StoreMatrixOp::verify() {
 // that the operands take in order, and report a count that does not match
 // with the framework's own message, after the result types as it does.
 
-/// The types of the single operands, then those of the offsets. A list
-/// shorter than the single operands leaves the rest null; the count is then
-/// reported by parseOperandCount.
+/// The types of the single operands, then those of the offsets, read as
+/// parseTypeList reads a list: types separated by commas, at least one. A
+/// list shorter than the single operands leaves the rest null; the count is
+/// then reported by parseOperandCount.
 static ParseResult parseTypesInOrder(OpAsmParser &parser,
                                      ArrayRef<Type *> singles,
                                      SmallVectorImpl<Type> &offsets) {
-  SmallVector<Type, 4> types;
-  if (parser.parseTypeList(types))
-    return failure();
-  size_t numSingles = std::min(singles.size(), types.size());
-  for (size_t i = 0; i < numSingles; ++i)
-    *singles[i] = types[i];
-  offsets.append(types.begin() + numSingles, types.end());
-  return success();
+  for (size_t i = 0;; ++i) {
+    if (parser.parseType(i < singles.size() ? *singles[i]
+                                            : offsets.emplace_back()))
+      return failure();
+    if (failed(parser.parseOptionalComma()))
+      return success();
+  }
 }
 
 static ParseResult parseOperandTypes(OpAsmParser &parser, Type &memDesc,
@@ -314,17 +314,19 @@ static void printOperandTypes(OpAsmPrinter &p, Operation *op, Type data,
 /// reported at the operation's name, before any operand is resolved.
 static ParseResult
 checkOperandCount(OpAsmParser &parser,
-                  ArrayRef<OpAsmParser::UnresolvedOperand> operands,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> singles,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
                   ArrayRef<Type> singleTypes, ArrayRef<Type> offsetsTypes) {
-  SmallVector<Type, 4> types;
-  for (Type type : singleTypes)
-    if (type)
-      types.push_back(type);
-  llvm::append_range(types, offsetsTypes);
-  if (operands.size() == types.size())
+  auto isSet = [](Type type) { return bool(type); };
+  if (singles.size() + offsets.size() ==
+      llvm::count_if(singleTypes, isSet) + offsetsTypes.size())
     return success();
+  SmallVector<Type, 4> types(llvm::make_filter_range(singleTypes, isSet));
+  llvm::append_range(types, offsetsTypes);
   SmallVector<Value> unused;
-  return parser.resolveOperands(operands, types, parser.getNameLoc(), unused);
+  return parser.resolveOperands(
+      llvm::concat<const OpAsmParser::UnresolvedOperand>(singles, offsets),
+      types, parser.getNameLoc(), unused);
 }
 
 static ParseResult
@@ -332,9 +334,8 @@ parseOperandCount(OpAsmParser &parser,
                   const OpAsmParser::UnresolvedOperand &memDesc,
                   ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
                   Type memDescType, ArrayRef<Type> offsetsTypes) {
-  SmallVector<OpAsmParser::UnresolvedOperand, 4> operands{memDesc};
-  llvm::append_range(operands, offsets);
-  return checkOperandCount(parser, operands, {memDescType}, offsetsTypes);
+  return checkOperandCount(parser, memDesc, offsets, memDescType,
+                           offsetsTypes);
 }
 
 static ParseResult
@@ -344,9 +345,9 @@ parseOperandCount(OpAsmParser &parser,
                   ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
                   Type dataType, Type memDescType,
                   ArrayRef<Type> offsetsTypes) {
-  SmallVector<OpAsmParser::UnresolvedOperand, 4> operands{data, memDesc};
-  llvm::append_range(operands, offsets);
-  return checkOperandCount(parser, operands, {dataType, memDescType},
+  OpAsmParser::UnresolvedOperand singles[] = {data, memDesc};
+  Type singleTypes[] = {dataType, memDescType};
+  return checkOperandCount(parser, singles, offsets, singleTypes,
                            offsetsTypes);
 }
 
