@@ -43,8 +43,8 @@ const IRCase kCases[] = {
       "[1, 16], lane_data = [1, 1]>}>: !kordo.mem_desc<64x64xf16>, index, "
       "index -> vector<8x16xf16>"},
      {"vector.load", nullptr,
-      "vector.load %s[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
-      KORDO_SHARED("64x64xf16") ", vector<8x16xf16>"}},
+      "vector.load %s[%i, %j] {alignment = 16 : i64, nontemporal = true} "
+      ": " KORDO_SHARED("64x64xf16") ", vector<8x16xf16>"}},
     {"store_matrix",
      kArgs,
      false,
@@ -61,8 +61,8 @@ const IRCase kCases[] = {
       "kordo.create_mem_desc %raw : " KORDO_SHARED(
           "8192xi8") " -> !kordo.mem_desc<64x64xf16>"},
      {"memref.view", nullptr,
-      "memref.view %raw[%i][] : " KORDO_SHARED(
-          "8192xi8") " to " KORDO_SHARED("64x64xf16")}},
+      "memref.view %raw[%i][] : " KORDO_SHARED("8192xi8") " to " KORDO_SHARED(
+          "64x64xf16")}},
 };
 
 } // namespace

@@ -805,8 +805,7 @@ func.func @f(%m: memref<64x64xf16>, %raw: memref<8192xi8, 3>, %i: index, %v: vec
     DialectRegistry registry;
     registry.insert<KordoDialect, func::FuncDialect>();
     MLIRContext ctx(registry);
-    ctx.getOrLoadDialect<KordoDialect>()->addInterface<AliasesOfKinds>(
-        c.kinds);
+    ctx.getOrLoadDialect<KordoDialect>()->addInterface<AliasesOfKinds>(c.kinds);
     OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(kModule, &ctx);
     ASSERT_TRUE(module);
     std::string text;
@@ -816,8 +815,8 @@ func.func @f(%m: memref<64x64xf16>, %raw: memref<8192xi8, 3>, %i: index, %v: vec
     }
     std::string td = c.tensorDesc, md = c.memDesc, bar = c.barrier;
     std::string expected =
-        std::string(c.definitions) + "module {\n  func.func private @decl(" + td + ", " + md + ", " + bar +
-        ")\n  func.func @f(%arg0: memref<64x64x" +
+        std::string(c.definitions) + "module {\n  func.func private @decl(" +
+        td + ", " + md + ", " + bar + ")\n  func.func @f(%arg0: memref<64x64x" +
         (c.kinds & K::F16 ? "!h" : "f16") +
         ">, %arg1: memref<8192xi8, 3>, %arg2: index, %arg3: vector<8x16x" +
         (c.kinds & K::F16 ? "!h" : "f16") + ">, %arg4: " + bar +

@@ -334,21 +334,17 @@ parseOperandCount(OpAsmParser &parser,
                   const OpAsmParser::UnresolvedOperand &memDesc,
                   ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
                   Type memDescType, ArrayRef<Type> offsetsTypes) {
-  return checkOperandCount(parser, memDesc, offsets, memDescType,
-                           offsetsTypes);
+  return checkOperandCount(parser, memDesc, offsets, memDescType, offsetsTypes);
 }
 
-static ParseResult
-parseOperandCount(OpAsmParser &parser,
-                  const OpAsmParser::UnresolvedOperand &data,
-                  const OpAsmParser::UnresolvedOperand &memDesc,
-                  ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
-                  Type dataType, Type memDescType,
-                  ArrayRef<Type> offsetsTypes) {
+static ParseResult parseOperandCount(
+    OpAsmParser &parser, const OpAsmParser::UnresolvedOperand &data,
+    const OpAsmParser::UnresolvedOperand &memDesc,
+    ArrayRef<OpAsmParser::UnresolvedOperand> offsets, Type dataType,
+    Type memDescType, ArrayRef<Type> offsetsTypes) {
   OpAsmParser::UnresolvedOperand singles[] = {data, memDesc};
   Type singleTypes[] = {dataType, memDescType};
-  return checkOperandCount(parser, singles, offsets, singleTypes,
-                           offsetsTypes);
+  return checkOperandCount(parser, singles, offsets, singleTypes, offsetsTypes);
 }
 
 static void printOperandCount(OpAsmPrinter &, Operation *, Value, ValueRange,

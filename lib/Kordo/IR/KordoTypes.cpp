@@ -324,8 +324,7 @@ static void writeTensorDescBody(AsmPrinter &printer, Text &out,
 
 /// The body of a memory descriptor type, from `<` to `>`.
 template <typename Text>
-static void writeMemDescBody(AsmPrinter &printer, Text &out,
-                             MemDescType type) {
+static void writeMemDescBody(AsmPrinter &printer, Text &out, MemDescType type) {
   out << '<';
   writeDims(out, type.getShape());
   out.flush();
@@ -373,8 +372,7 @@ void mlir::kordo::detail::printLayoutBody(AsmPrinter &printer,
   writeLayoutBody(printer, out, layout);
 }
 
-void mlir::kordo::detail::printSliceBody(AsmPrinter &printer,
-                                         SliceAttr slice) {
+void mlir::kordo::detail::printSliceBody(AsmPrinter &printer, SliceAttr slice) {
   PendingText out(printer);
   writeSliceBody(printer, out, slice);
 }
@@ -403,8 +401,7 @@ bool mlir::kordo::detail::printAttributeInline(AsmPrinter &printer,
   return true;
 }
 
-bool mlir::kordo::detail::printDescriptorType(AsmPrinter &printer,
-                                              Type type) {
+bool mlir::kordo::detail::printDescriptorType(AsmPrinter &printer, Type type) {
   if (auto tdesc = dyn_cast<TensorDescType>(type)) {
     reserveTensorDescText(printer, tdesc);
     PendingText out(printer);
