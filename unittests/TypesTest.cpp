@@ -736,10 +736,10 @@ TEST(KordoPrinting, OperationsWriteDescriptorsAsTheFrameworkDoes) {
   // The operations write descriptor types and layouts themselves, and the
   // descriptors and layouts write their nested parts; with or without
   // aliases, the text must be what the framework's printing of each part
-  // writes. Each descriptor is used only by operations and in a declaration,
-  // which the framework prints.
-  constexpr const char *kModule = R"mlir(
-func.func private @decl(!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>, !kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>, !kordo.nbarrier)
+  // writes. In the first module the descriptors are used by operations only,
+  // so that only what the operations print finds their aliases; the second
+  // declares a function of them, which the framework prints.
+  constexpr const char *kOperations = R"mlir(
 func.func @f(%m: memref<64x64xf16>, %raw: memref<8192xi8, 3>, %i: index, %v: vector<8x16xf16>, %b: !kordo.nbarrier) {
   %t = kordo.create_nd_tdesc %m : memref<64x64xf16> -> !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>
   kordo.prefetch_nd %t[%i, 0] <{layout = #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>}> : !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>
@@ -748,6 +748,9 @@ func.func @f(%m: memref<64x64xf16>, %raw: memref<8192xi8, 3>, %i: index, %v: vec
   kordo.nbarrier_wait %b : !kordo.nbarrier
   return
 }
+)mlir";
+  constexpr const char *kDeclaration = R"mlir(
+func.func private @decl(!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>, !kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>, !kordo.nbarrier)
 )mlir";
   using K = AliasesOfKinds;
   struct Case {
@@ -806,30 +809,41 @@ func.func @f(%m: memref<64x64xf16>, %raw: memref<8192xi8, 3>, %i: index, %v: vec
     registry.insert<KordoDialect, func::FuncDialect>();
     MLIRContext ctx(registry);
     ctx.getOrLoadDialect<KordoDialect>()->addInterface<AliasesOfKinds>(c.kinds);
-    OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(kModule, &ctx);
-    ASSERT_TRUE(module);
-    std::string text;
-    {
+    auto print = [&](const char *source) {
+      OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(source, &ctx);
+      EXPECT_TRUE(module);
+      std::string text;
       llvm::raw_string_ostream os(text);
-      module->print(os);
-    }
+      if (module)
+        module->print(os);
+      return text;
+    };
     std::string td = c.tensorDesc, md = c.memDesc, bar = c.barrier;
-    std::string expected =
-        std::string(c.definitions) + "module {\n  func.func private @decl(" +
-        td + ", " + md + ", " + bar + ")\n  func.func @f(%arg0: memref<64x64x" +
-        (c.kinds & K::F16 ? "!h" : "f16") +
-        ">, %arg1: memref<8192xi8, 3>, %arg2: index, %arg3: vector<8x16x" +
-        (c.kinds & K::F16 ? "!h" : "f16") + ">, %arg4: " + bar +
-        ") {\n    %0 = kordo.create_nd_tdesc %arg0 : memref<64x64x" +
-        (c.kinds & K::F16 ? "!h" : "f16") + "> -> " + td +
-        "\n    kordo.prefetch_nd %0[%arg2, 0] <{layout = " + c.layout +
-        "}> : " + td +
-        "\n    %1 = kordo.create_mem_desc %arg1 : memref<8192xi8, 3> -> " + md +
-        "\n    kordo.store_matrix %arg3, %1[%arg2, %arg2] : vector<8x16x" +
-        (c.kinds & K::F16 ? "!h" : "f16") + ">, " + md +
-        ", index, index\n    kordo.nbarrier_wait %arg4 : " + bar +
-        "\n    return\n  }\n}\n";
-    EXPECT_EQ(text, expected) << "aliased kinds " << c.kinds;
+    std::string f16 = c.kinds & K::F16 ? "!h" : "f16";
+    EXPECT_EQ(print(kOperations),
+              std::string(c.definitions) +
+                  "module {\n  func.func @f(%arg0: memref<64x64x" + f16 +
+                  ">, %arg1: memref<8192xi8, 3>, %arg2: index, %arg3: "
+                  "vector<8x16x" +
+                  f16 + ">, %arg4: " + bar +
+                  ") {\n    %0 = kordo.create_nd_tdesc %arg0 : memref<64x64x" +
+                  f16 + "> -> " + td +
+                  "\n    kordo.prefetch_nd %0[%arg2, 0] <{layout = " +
+                  c.layout + "}> : " + td +
+                  "\n    %1 = kordo.create_mem_desc %arg1 : memref<8192xi8, "
+                  "3> -> " +
+                  md +
+                  "\n    kordo.store_matrix %arg3, %1[%arg2, %arg2] : "
+                  "vector<8x16x" +
+                  f16 + ">, " + md +
+                  ", index, index\n    kordo.nbarrier_wait %arg4 : " + bar +
+                  "\n    return\n  }\n}\n")
+        << "aliased kinds " << c.kinds;
+    EXPECT_NE(print(kDeclaration)
+                  .find("func.func private @decl(" + td + ", " + md + ", " +
+                        bar + ")\n"),
+              std::string::npos)
+        << "aliased kinds " << c.kinds;
   }
 }
 

@@ -394,7 +394,7 @@ bool mlir::kordo::detail::printLayoutAttribute(AsmPrinter &printer,
 
 bool mlir::kordo::detail::printAttributeInline(AsmPrinter &printer,
                                                Attribute attr) {
-  if (!isa<LayoutAttr, SliceAttr>(attr))
+  if (!isa_and_present<LayoutAttr, SliceAttr>(attr))
     return false;
   StreamText out(printer.getStream());
   writeLayout(printer, out, attr);
@@ -419,7 +419,7 @@ bool mlir::kordo::detail::printDescriptorType(AsmPrinter &printer, Type type) {
 }
 
 bool mlir::kordo::detail::printTypeInline(AsmPrinter &printer, Type type) {
-  if (!isa<TensorDescType, MemDescType, NbarrierType>(type))
+  if (!isa_and_present<TensorDescType, MemDescType, NbarrierType>(type))
     return false;
   // What printType does first.
   if (succeeded(printer.printAlias(type)))
