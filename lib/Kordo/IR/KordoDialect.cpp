@@ -95,9 +95,11 @@ void KordoDialect::printAttribute(Attribute attr,
         printer << enumAttr.getMnemonic() << ' ';
         enumAttr.print(printer);
       })
+      .Case<LayoutAttr, SliceAttr>([&](auto layout) {
+        kordo::detail::printLayoutAttribute(printer, layout);
+      })
       .Default([&](Attribute other) {
-        if (!kordo::detail::printLayoutAttribute(printer, other))
-          (void)generatedAttributePrinter(other, printer);
+        (void)generatedAttributePrinter(other, printer);
       });
 }
 

@@ -186,7 +186,9 @@ ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
 }
 
 void printAnyType(OpAsmPrinter &p, Operation *, Type type) {
-  if (!detail::printTypeInline(p, type))
+  if (isa_and_present<TensorDescType, MemDescType, NbarrierType>(type))
+    detail::printTypeInline(p, type);
+  else
     p << type;
 }
 

@@ -197,7 +197,7 @@ void printAttrDictWithProperties(OpAsmPrinter &p, OpTy op,
 /// operation's own list of names is in name order, as a dictionary is; each
 /// entry is written as printNamedAttribute writes one (a unit value elided),
 /// without interned names, which only a look-up of the registered operation
-/// would give, and a layout straight into the stream (printAttributeInline).
+/// would give, and a layout straight into the stream (printLayoutInline).
 template <typename OpTy>
 void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
                           const typename OpTy::Properties &prop,
@@ -214,7 +214,9 @@ void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
     if (isa<UnitAttr>(*value))
       continue;
     p << " = ";
-    if (!detail::printAttributeInline(p, *value))
+    if (isa<LayoutAttr, SliceAttr>(*value))
+      detail::printLayoutInline(p, *value);
+    else
       p.printAttribute(*value);
   }
   if (!first)

@@ -66,15 +66,14 @@ void printSliceBody(AsmPrinter &printer, SliceAttr slice);
 
 /// Prints a layout's or a slice's mnemonic and body for the dialect's
 /// attribute printer, in one write to the framework's string where the
-/// generated printer writes the mnemonic alone first; false for any other
-/// attribute, and for a slice without a parent or dims.
-bool printLayoutAttribute(AsmPrinter &printer, Attribute attr);
+/// generated printer writes the mnemonic alone first.
+void printLayoutAttribute(AsmPrinter &printer, Attribute layout);
 
-/// Prints a layout or a slice as `printer.printAttribute(attr)` would, into
+/// Prints a layout or a slice as `printer.printAttribute(layout)` would, into
 /// the printer's own stream where the framework would first print the body
-/// into a string of its own; false for any other attribute, left unprinted.
-/// For the printers of operations, whose stream is the tool's.
-bool printAttributeInline(AsmPrinter &printer, Attribute attr);
+/// into a string of its own. For the printers of operations, whose stream is
+/// the tool's.
+void printLayoutInline(AsmPrinter &printer, Attribute layout);
 
 /// Prints a descriptor type's mnemonic and body for the dialect's type
 /// printer, in one write to the framework's string where the generated
@@ -83,9 +82,9 @@ bool printDescriptorType(AsmPrinter &printer, Type type);
 
 /// Prints a descriptor or barrier type as `printer.printType(type)` would,
 /// into the printer's own stream where the framework would first print the
-/// body into a string of its own; false for any other type, left unprinted.
-/// For the printers of operations, whose stream is the tool's.
-bool printTypeInline(AsmPrinter &printer, Type type);
+/// body into a string of its own. For the printers of operations, whose
+/// stream is the tool's.
+void printTypeInline(AsmPrinter &printer, Type type);
 
 } // namespace mlir::kordo::detail
 

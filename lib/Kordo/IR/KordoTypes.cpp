@@ -377,28 +377,28 @@ void mlir::kordo::detail::printSliceBody(AsmPrinter &printer, SliceAttr slice) {
   writeSliceBody(printer, out, slice);
 }
 
-bool mlir::kordo::detail::printLayoutAttribute(AsmPrinter &printer,
-                                               Attribute attr) {
-  if (!isWrittenLayout(attr))
-    return false;
+void mlir::kordo::detail::printLayoutAttribute(AsmPrinter &printer,
+                                               Attribute layout) {
+  if (!isWrittenLayout(layout)) {
+    // What the generated printer writes.
+    printer << SliceAttr::getMnemonic();
+    cast<SliceAttr>(layout).print(printer);
+    return;
+  }
   PendingText out(printer);
-  if (auto slice = dyn_cast<SliceAttr>(attr)) {
+  if (auto slice = dyn_cast<SliceAttr>(layout)) {
     out << SliceAttr::getMnemonic();
     writeSliceBody(printer, out, slice);
   } else {
     out << LayoutAttr::getMnemonic();
-    writeLayoutBody(printer, out, cast<LayoutAttr>(attr));
+    writeLayoutBody(printer, out, cast<LayoutAttr>(layout));
   }
-  return true;
 }
 
-bool mlir::kordo::detail::printAttributeInline(AsmPrinter &printer,
-                                               Attribute attr) {
-  if (!isa_and_present<LayoutAttr, SliceAttr>(attr))
-    return false;
+void mlir::kordo::detail::printLayoutInline(AsmPrinter &printer,
+                                            Attribute layout) {
   StreamText out(printer.getStream());
-  writeLayout(printer, out, attr);
-  return true;
+  writeLayout(printer, out, layout);
 }
 
 bool mlir::kordo::detail::printDescriptorType(AsmPrinter &printer, Type type) {
@@ -418,12 +418,10 @@ bool mlir::kordo::detail::printDescriptorType(AsmPrinter &printer, Type type) {
   return false;
 }
 
-bool mlir::kordo::detail::printTypeInline(AsmPrinter &printer, Type type) {
-  if (!isa_and_present<TensorDescType, MemDescType, NbarrierType>(type))
-    return false;
+void mlir::kordo::detail::printTypeInline(AsmPrinter &printer, Type type) {
   // What printType does first.
   if (succeeded(printer.printAlias(type)))
-    return true;
+    return;
   // The framework would print the body into a string of its own, then
   // write the dialect's prefix and the string into the stream.
   StreamText out(printer.getStream());
@@ -436,7 +434,6 @@ bool mlir::kordo::detail::printTypeInline(AsmPrinter &printer, Type type) {
   } else {
     out << "!kordo.nbarrier";
   }
-  return true;
 }
 
 /// The checks of TensorDescType::verify, for a real diagnostic or a
