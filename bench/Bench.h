@@ -2,6 +2,11 @@
 #ifndef KORDO_BENCH_BENCH_H
 #define KORDO_BENCH_BENCH_H
 
+#include "llvm/ADT/ArrayRef.h"
+
+#include <cstdint>
+#include <string>
+
 namespace mlir {
 class MLIRContext;
 } // namespace mlir
@@ -26,6 +31,12 @@ void addMinStatistic(benchmark::internal::Benchmark *b);
 /// Drops the modules that the IR benchmarks keep; call before the context
 /// is destroyed.
 void releaseIRInputs();
+
+/// Writes the module of each IR case that has a print phase, for each side
+/// and each of `sizes`, as `dir/<case>.<side>.<N>.mlir`, for measuring a
+/// tool on them (bench/opt_print.py); false when a file cannot be written.
+bool writeIRModules(mlir::MLIRContext &ctx, const std::string &dir,
+                    llvm::ArrayRef<int64_t> sizes);
 
 } // namespace kordo_bench
 

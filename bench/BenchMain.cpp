@@ -7,10 +7,13 @@
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/IR/MLIRContext.h"
 #include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 void kordo_bench::addMinStatistic(benchmark::internal::Benchmark *b) {
@@ -40,6 +43,26 @@ int main(int argc, char **argv) {
   // must not pick up work done on a thread pool.
   mlir::MLIRContext ctx(registry, mlir::MLIRContext::Threading::DISABLED);
   ctx.loadAllAvailableDialects();
+
+  // Instead of benchmarking, write the modules of the IR cases for a tool to
+  // be measured on (bench/opt_print.py), at the sizes given as a
+  // comma-separated list.
+  if (const char *dir = std::getenv("KORDO_BENCH_WRITE_MODULES")) {
+    llvm::SmallVector<int64_t> sizes;
+    llvm::SmallVector<llvm::StringRef> fields;
+    const char *list = std::getenv("KORDO_BENCH_MODULE_SIZES");
+    llvm::StringRef(list ? list : "0,4000").split(fields, ',');
+    for (llvm::StringRef field : fields) {
+      int64_t size;
+      if (field.trim().getAsInteger(10, size) || size < 0) {
+        llvm::errs() << "KORDO_BENCH_MODULE_SIZES: not a size: " << field
+                     << "\n";
+        return 1;
+      }
+      sizes.push_back(size);
+    }
+    return kordo_bench::writeIRModules(ctx, dir, sizes) ? 0 : 1;
+  }
 
   kordo_bench::registerIRBenchmarks(ctx);
   kordo_bench::registerLayoutBenchmarks(ctx);

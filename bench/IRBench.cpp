@@ -83,6 +83,27 @@ void dumpCounts(const std::string &what) {
 using kordo_bench::IRCase;
 using kordo_bench::Side;
 
+/// Text written as a tool writes a file (kordo-opt's output is a
+/// raw_fd_ostream, buffered by a block of the file system), gathered in a
+/// string instead. An unbuffered stream would make every write a string
+/// append of its own, a cost no tool pays.
+class FileLikeStream : public llvm::raw_ostream {
+public:
+  explicit FileLikeStream(std::string &out) : out(out) {
+    SetBufferSize(kBlockSize);
+  }
+  ~FileLikeStream() override { flush(); }
+
+private:
+  static constexpr size_t kBlockSize = 4096;
+  void write_impl(const char *ptr, size_t size) override {
+    out.append(ptr, size);
+  }
+  uint64_t current_pos() const override { return out.size(); }
+
+  std::string &out;
+};
+
 constexpr int64_t kSizes[] = {1000, 100000};
 
 std::string buildModule(const IRCase &c, const Side &side, int64_t n) {
@@ -270,8 +291,10 @@ void runPhase(benchmark::State &state, const std::string &name,
       return nullptr;
     case Phase::Print: {
       out.clear();
-      llvm::raw_string_ostream os(out);
-      in->module->print(os, printFlags);
+      {
+        FileLikeStream os(out);
+        in->module->print(os, printFlags);
+      }
       benchmark::DoNotOptimize(out.data());
       return nullptr;
     }
@@ -335,6 +358,33 @@ void runPhase(benchmark::State &state, const std::string &name,
 } // namespace
 
 void kordo_bench::releaseIRInputs() { cache.clear(); }
+
+bool kordo_bench::writeIRModules(MLIRContext &ctx, const std::string &dir,
+                                 llvm::ArrayRef<int64_t> sizes) {
+  for (llvm::ArrayRef<IRCase> family :
+       {kordo_bench::blockOpsCases(), kordo_bench::matrixOpsCases(),
+        kordo_bench::scatterOpsCases(), kordo_bench::sharedMemOpsCases(),
+        kordo_bench::syncOpsCases()})
+    for (const IRCase &c : family) {
+      if (!(c.phases & kordo_bench::kPrint) ||
+          !ctx.isOperationRegistered(c.kordo.opName))
+        continue;
+      for (bool kordoSide : {true, false})
+        for (int64_t n : sizes) {
+          std::string path = dir + "/" + c.name + "." +
+                             (kordoSide ? "kordo" : "upstream") + "." +
+                             std::to_string(n) + ".mlir";
+          std::error_code error;
+          llvm::raw_fd_ostream os(path, error);
+          if (error) {
+            llvm::errs() << path << ": " << error.message() << "\n";
+            return false;
+          }
+          os << buildModule(c, kordoSide ? c.kordo : c.upstream, n);
+        }
+    }
+  return true;
+}
 
 void kordo_bench::registerIRBenchmarks(MLIRContext &ctx) {
   // A fixed iteration count, for runs under callgrind.

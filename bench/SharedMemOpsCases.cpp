@@ -14,14 +14,16 @@ using kordo_bench::IRCase;
 
 namespace {
 
+// Workgroup memory as it is most often written, the builtin address space 3.
+#define KORDO_SHARED(shape) "memref<" shape ", 3>"
+
 constexpr const char *kArgs =
-    "%s: memref<64x64xf16, #gpu.address_space<workgroup>>, "
-    "%raw: memref<8192xi8, #gpu.address_space<workgroup>>, %i: index, "
-    "%j: index, %v: vector<8x16xf16>";
+    "%s: " KORDO_SHARED("64x64xf16") ", %raw: " KORDO_SHARED(
+        "8192xi8") ", %i: index, %j: index, %v: vector<8x16xf16>";
 
 constexpr const char *kMemDesc =
-    "%md = kordo.create_mem_desc %s : memref<64x64xf16, "
-    "#gpu.address_space<workgroup>> -> !kordo.mem_desc<64x64xf16>";
+    "%md = kordo.create_mem_desc %s : " KORDO_SHARED(
+        "64x64xf16") " -> !kordo.mem_desc<64x64xf16>";
 
 const IRCase kCases[] = {
     {"load_matrix",
@@ -31,8 +33,8 @@ const IRCase kCases[] = {
       "kordo.load_matrix %md[%i, %j] : !kordo.mem_desc<64x64xf16>, index, "
       "index -> vector<8x16xf16>"},
      {"vector.load", nullptr,
-      "vector.load %s[%i, %j] : memref<64x64xf16, "
-      "#gpu.address_space<workgroup>>, vector<8x16xf16>"}},
+      "vector.load %s[%i, %j] : " KORDO_SHARED(
+          "64x64xf16") ", vector<8x16xf16>"}},
     {"load_matrix_layout",
      kArgs,
      true,
@@ -41,8 +43,8 @@ const IRCase kCases[] = {
       "[1, 16], lane_data = [1, 1]>}>: !kordo.mem_desc<64x64xf16>, index, "
       "index -> vector<8x16xf16>"},
      {"vector.load", nullptr,
-      "vector.load %s[%i, %j] {alignment = 16 : i64, nontemporal = true} : "
-      "memref<64x64xf16, #gpu.address_space<workgroup>>, vector<8x16xf16>"}},
+      "vector.load %s[%i, %j] {alignment = 16 : i64, nontemporal = true} "
+      ": " KORDO_SHARED("64x64xf16") ", vector<8x16xf16>"}},
     {"store_matrix",
      kArgs,
      false,
@@ -50,18 +52,17 @@ const IRCase kCases[] = {
       "kordo.store_matrix %v, %md[%i, %j] : vector<8x16xf16>, "
       "!kordo.mem_desc<64x64xf16>, index, index"},
      {"vector.store", nullptr,
-      "vector.store %v, %s[%i, %j] : memref<64x64xf16, "
-      "#gpu.address_space<workgroup>>, vector<8x16xf16>"}},
+      "vector.store %v, %s[%i, %j] : " KORDO_SHARED(
+          "64x64xf16") ", vector<8x16xf16>"}},
     {"create_mem_desc",
      kArgs,
      true,
      {"kordo.create_mem_desc", nullptr,
-      "kordo.create_mem_desc %raw : memref<8192xi8, "
-      "#gpu.address_space<workgroup>> -> !kordo.mem_desc<64x64xf16>"},
+      "kordo.create_mem_desc %raw : " KORDO_SHARED(
+          "8192xi8") " -> !kordo.mem_desc<64x64xf16>"},
      {"memref.view", nullptr,
-      "memref.view %raw[%i][] : memref<8192xi8, "
-      "#gpu.address_space<workgroup>> to memref<64x64xf16, "
-      "#gpu.address_space<workgroup>>"}},
+      "memref.view %raw[%i][] : " KORDO_SHARED("8192xi8") " to " KORDO_SHARED(
+          "64x64xf16")}},
 };
 
 } // namespace

@@ -8,6 +8,10 @@
 # under callgrind instead and prints instructions per operation, which
 # other load on the machine does not disturb (some seconds: the cases run in
 # several processes at once; see bench/guard.py, which the cost guard uses).
+# With --opt-print first, it measures the print phase of the IR cases with
+# kordo-opt itself under callgrind, as a tool prints a file, beside the
+# recorded figures (bench/opt_print.py; extra arguments go to it, e.g.
+# --filter 'load_nd').
 # Environment: KORDO_BENCH_BUILD (build directory, default build-bench),
 # KORDO_BENCH_MIN_TIME (seconds per benchmark, default 0.05),
 # KORDO_BENCH_REPETITIONS (default 3; the least is reported).
@@ -21,6 +25,18 @@ REPETITIONS="${KORDO_BENCH_REPETITIONS:-3}"
 
 kordo_configure "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKORDO_BUILD_BENCHMARKS=ON
 ninja -C "$BUILD" kordo-bench >/dev/null
+
+if [ "${1:-}" = "--opt-print" ]; then
+  shift
+  if ! command -v valgrind >/dev/null; then
+    echo "--opt-print needs valgrind (apt-get install valgrind)" >&2
+    exit 1
+  fi
+  ninja -C "$BUILD" kordo-opt >/dev/null
+  echo "printing the cases' modules with $BUILD/bin/kordo-opt under callgrind" >&2
+  exec python3 "$KORDO_ROOT/bench/opt_print.py" --bench "$BUILD/bin/kordo-bench" \
+    --opt "$BUILD/bin/kordo-opt" "$@"
+fi
 
 if [ "${1:-}" = "--instructions" ]; then
   shift

@@ -10,6 +10,7 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/OpImplementation.h"
 #include "mlir/Parser/Parser.h"
 #include "llvm/ADT/DenseMap.h"
 
@@ -668,6 +669,181 @@ TEST_F(KordoTypes, DescriptorWritesItsLayoutAsTheLayoutPrintsAlone) {
                                     BlockTensorDescAttr::get(&ctx), layout);
     EXPECT_EQ(print(Type(desc)),
               "!kordo.tensor_desc<8x?xf16, " + print(layout) + ">");
+  }
+}
+
+/// Gives aliases, as any dialect may, to the attributes and types of the
+/// kinds it is made with; each alias is named after what it stands for.
+class AliasesOfKinds : public OpAsmDialectInterface {
+public:
+  enum Kind : unsigned {
+    TensorDesc = 1 << 0,
+    MemDesc = 1 << 1,
+    Barrier = 1 << 2,
+    Slice = 1 << 3,
+    Layout = 1 << 4,
+    Arrays = 1 << 5,
+    F16 = 1 << 6,
+    Encoding = 1 << 7,
+    MemLayout = 1 << 8,
+  };
+  AliasesOfKinds(Dialect *dialect, unsigned kinds)
+      : OpAsmDialectInterface(dialect), kinds(kinds) {}
+
+  AliasResult getAlias(Attribute attr, raw_ostream &os) const override {
+    if (auto array = dyn_cast<DenseI32ArrayAttr>(attr))
+      return named(Arrays, os, "a", array.asArrayRef());
+    if (auto array = dyn_cast<DenseI64ArrayAttr>(attr))
+      return named(Arrays, os, "d", array.asArrayRef());
+    if (isa<SliceAttr>(attr))
+      return named(Slice, os, "slice");
+    if (isa<LayoutAttr>(attr))
+      return named(Layout, os, "layout");
+    if (isa<BlockTensorDescAttr>(attr))
+      return named(Encoding, os, "enc");
+    if (isa<MemLayoutAttr>(attr))
+      return named(MemLayout, os, "ml");
+    return AliasResult::NoAlias;
+  }
+  AliasResult getAlias(Type type, raw_ostream &os) const override {
+    if (isa<TensorDescType>(type))
+      return named(TensorDesc, os, "td");
+    if (isa<MemDescType>(type))
+      return named(MemDesc, os, "md");
+    if (isa<NbarrierType>(type))
+      return named(Barrier, os, "bar");
+    if (type.isF16())
+      return named(F16, os, "h");
+    return AliasResult::NoAlias;
+  }
+
+private:
+  template <typename T = int>
+  AliasResult named(Kind kind, raw_ostream &os, StringRef name,
+                    ArrayRef<T> values = {}) const {
+    if (!(kinds & kind))
+      return AliasResult::NoAlias;
+    os << name;
+    for (T v : values)
+      os << '_' << v;
+    return AliasResult::FinalAlias;
+  }
+
+  unsigned kinds;
+};
+
+TEST(KordoPrinting, OperationsWriteDescriptorsAsTheFrameworkDoes) {
+  // The operations write descriptor types and layouts themselves, and the
+  // descriptors and layouts write their nested parts; with or without
+  // aliases, the text must be what the framework's printing of each part
+  // writes. In the first module the descriptors are used by operations only,
+  // so that only what the operations print finds their aliases; the second
+  // declares a function of them, which the framework prints.
+  constexpr const char *kOperations = R"mlir(
+func.func @f(%m: memref<64x64xf16>, %raw: memref<8192xi8, 3>, %i: index, %v: vector<8x16xf16>, %b: !kordo.nbarrier) {
+  %t = kordo.create_nd_tdesc %m : memref<64x64xf16> -> !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>
+  kordo.prefetch_nd %t[%i, 0] <{layout = #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>}> : !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>
+  %md = kordo.create_mem_desc %raw : memref<8192xi8, 3> -> !kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>
+  kordo.store_matrix %v, %md[%i, %i] : vector<8x16xf16>, !kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>, index, index
+  kordo.nbarrier_wait %b : !kordo.nbarrier
+  return
+}
+)mlir";
+  constexpr const char *kDeclaration = R"mlir(
+func.func private @decl(!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, 1]>, dims = [0]>>, !kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>, !kordo.nbarrier)
+)mlir";
+  using K = AliasesOfKinds;
+  struct Case {
+    unsigned kinds;
+    /// The descriptor types and the layout as printed; the definitions of
+    /// the aliases that the module prints first.
+    const char *tensorDesc, *memDesc, *barrier, *layout, *definitions;
+  };
+  const Case cases[] = {
+      {0,
+       "!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = "
+       "2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = "
+       "[1, 1, 1]>, dims = [0]>>",
+       "!kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>",
+       "!kordo.nbarrier",
+       "#kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, "
+       "1, 1]>, dims = [0]>",
+       ""},
+      {K::TensorDesc | K::MemDesc | K::Barrier, "!td", "!md", "!bar",
+       "#kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, "
+       "1, 1]>, dims = [0]>",
+       "!bar = !kordo.nbarrier\n"
+       "!md = !kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, "
+       "64]>>\n"
+       "!td = !kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<"
+       "array_length = 2>, #kordo.slice<#kordo.layout<lane_layout = [1, 1, "
+       "16], lane_data = [1, 1, 1]>, dims = [0]>>\n"},
+      {K::Slice,
+       "!kordo.tensor_desc<8x16xf16, #kordo.block_tdesc_attr<array_length = "
+       "2>, #slice>",
+       "!kordo.mem_desc<64x64xf16, #kordo.mem_layout<stride = [1, 64]>>",
+       "!kordo.nbarrier", "#slice",
+       "#slice = #kordo.slice<#kordo.layout<lane_layout = [1, 1, 16], "
+       "lane_data = [1, 1, 1]>, dims = [0]>\n"},
+      {K::Layout | K::Encoding | K::MemLayout,
+       "!kordo.tensor_desc<8x16xf16, #enc, #kordo.slice<#layout, dims = [0]>>",
+       "!kordo.mem_desc<64x64xf16, #ml>", "!kordo.nbarrier",
+       "#kordo.slice<#layout, dims = [0]>",
+       "#enc = #kordo.block_tdesc_attr<array_length = 2>\n"
+       "#layout = #kordo.layout<lane_layout = [1, 1, 16], lane_data = [1, 1, "
+       "1]>\n"
+       "#ml = #kordo.mem_layout<stride = [1, 64]>\n"},
+      {K::Arrays | K::F16,
+       "!kordo.tensor_desc<8x16x!h, #kordo.block_tdesc_attr<array_length = "
+       "2>, #kordo.slice<#kordo.layout<lane_layout = #a_1_1_16, lane_data = "
+       "#a_1_1_1>, dims = #d_0>>",
+       "!kordo.mem_desc<64x64x!h, #kordo.mem_layout<stride = [1, 64]>>",
+       "!kordo.nbarrier",
+       "#kordo.slice<#kordo.layout<lane_layout = #a_1_1_16, lane_data = "
+       "#a_1_1_1>, dims = #d_0>",
+       "!h = f16\n#a_1_1_1 = array<i32: 1, 1, 1>\n#a_1_1_16 = array<i32: 1, "
+       "1, 16>\n#d_0 = array<i64: 0>\n"},
+  };
+  for (const Case &c : cases) {
+    DialectRegistry registry;
+    registry.insert<KordoDialect, func::FuncDialect>();
+    MLIRContext ctx(registry);
+    ctx.getOrLoadDialect<KordoDialect>()->addInterface<AliasesOfKinds>(c.kinds);
+    auto print = [&](const char *source) {
+      OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(source, &ctx);
+      EXPECT_TRUE(module);
+      std::string text;
+      llvm::raw_string_ostream os(text);
+      if (module)
+        module->print(os);
+      return text;
+    };
+    std::string td = c.tensorDesc, md = c.memDesc, bar = c.barrier;
+    std::string f16 = c.kinds & K::F16 ? "!h" : "f16";
+    EXPECT_EQ(print(kOperations),
+              std::string(c.definitions) +
+                  "module {\n  func.func @f(%arg0: memref<64x64x" + f16 +
+                  ">, %arg1: memref<8192xi8, 3>, %arg2: index, %arg3: "
+                  "vector<8x16x" +
+                  f16 + ">, %arg4: " + bar +
+                  ") {\n    %0 = kordo.create_nd_tdesc %arg0 : memref<64x64x" +
+                  f16 + "> -> " + td +
+                  "\n    kordo.prefetch_nd %0[%arg2, 0] <{layout = " +
+                  c.layout + "}> : " + td +
+                  "\n    %1 = kordo.create_mem_desc %arg1 : memref<8192xi8, "
+                  "3> -> " +
+                  md +
+                  "\n    kordo.store_matrix %arg3, %1[%arg2, %arg2] : "
+                  "vector<8x16x" +
+                  f16 + ">, " + md +
+                  ", index, index\n    kordo.nbarrier_wait %arg4 : " + bar +
+                  "\n    return\n  }\n}\n")
+        << "aliased kinds " << c.kinds;
+    EXPECT_NE(print(kDeclaration)
+                  .find("func.func private @decl(" + td + ", " + md + ", " +
+                        bar + ")\n"),
+              std::string::npos)
+        << "aliased kinds " << c.kinds;
   }
 }
 

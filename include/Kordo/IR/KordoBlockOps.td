@@ -127,7 +127,7 @@ class Kordo_DescAccessOp<string mnemonic, list<Trait> traits = []>
       Properties offsetsOnly;
       offsetsOnly.const_offsets = prop.const_offsets;
       if (prop == offsetsOnly &&
-          ::llvm::is_contained(elidedProps, "const_offsets"))
+          ::llvm::is_contained(elidedProps, ::llvm::StringRef("const_offsets")))
         return;
       printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
     }

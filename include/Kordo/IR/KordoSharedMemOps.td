@@ -82,7 +82,7 @@ class Kordo_MatrixAccessOp<string mnemonic, list<Trait> traits = []>
         ::mlir::ArrayRef<::llvm::StringRef> elidedProps) {
       // The common case, at once: only the offsets, which the list prints.
       if (!prop.layout && !prop.subgroup_block_io &&
-          ::llvm::is_contained(elidedProps, "const_offsets"))
+          ::llvm::is_contained(elidedProps, ::llvm::StringRef("const_offsets")))
         return;
       printPropertyEntries<$cppClass>(ctx, p, prop, elidedProps);
     }
@@ -139,9 +139,15 @@ def Kordo_LoadMatrixOp : Kordo_MatrixAccessOp<"load_matrix", [
                    "::mlir::kordo::DistributeLayoutAttr":$layout)>
   ];
 
+  // `type(operands)`, with the descriptor's type written by the dialect
+  // (custom<OperandTypes>) and the count checked where the framework checks
+  // it, after the result types (custom<OperandCount>, which prints nothing).
   let assemblyFormat = [{
     $mem_desc `` custom<OffsetList>($offsets, $const_offsets) prop-dict
-    attr-dict `` `:` type(operands) `->` type(results)
+    attr-dict `` `:` custom<OperandTypes>(type($mem_desc), type($offsets))
+    `->` type(results) ``
+    custom<OperandCount>(ref($mem_desc), ref($offsets), ref(type($mem_desc)),
+                         ref(type($offsets)))
   }];
 }
 
@@ -188,9 +194,14 @@ def Kordo_StoreMatrixOp : Kordo_MatrixAccessOp<"store_matrix", [
                    "::mlir::kordo::DistributeLayoutAttr":$layout)>
   ];
 
+  // `type(operands)`, written and checked as for kordo.load_matrix.
   let assemblyFormat = [{
     $data `,` $mem_desc `` custom<OffsetList>($offsets, $const_offsets)
-    prop-dict attr-dict `` `:` type(operands)
+    prop-dict attr-dict `` `:`
+    custom<OperandTypes>(type($data), type($mem_desc), type($offsets)) ``
+    custom<OperandCount>(ref($data), ref($mem_desc), ref($offsets),
+                         ref(type($data)), ref(type($mem_desc)),
+                         ref(type($offsets)))
   }];
 }
 

@@ -349,8 +349,8 @@ void CreateNdDescOp::print(OpAsmPrinter &p) {
       attrs.push_back(NamedAttribute(getConstStridesAttrName(), constStrides));
   }
   p.printOptionalAttrDict(attrs, {"operandSegmentSizes"});
-  p << " : " << getSource().getType() << " -> "
-    << (*this)->getResult(0).getType();
+  p << " : " << getSource().getType() << " -> ";
+  printAnyType(p, *this, (*this)->getResult(0).getType());
 }
 
 //===----------------------------------------------------------------------===//

@@ -3,6 +3,7 @@
 // The storage of SliceAttr, which the generated definitions use.
 #include "KordoLayoutStorage.h"
 #include "KordoPrintedText.h"
+#include "KordoSupport.h"
 
 #include "Tavo/TavoDialect.h"
 #include "mlir/Dialect/GPU/IR/GPUDialect.h"
@@ -81,7 +82,8 @@ Type KordoDialect::parseType(DialectAsmParser &parser) const {
 }
 
 void KordoDialect::printType(Type type, DialectAsmPrinter &printer) const {
-  (void)generatedTypePrinter(type, printer);
+  if (!kordo::detail::printDescriptorType(printer, type))
+    (void)generatedTypePrinter(type, printer);
 }
 
 void KordoDialect::printAttribute(Attribute attr,
@@ -92,6 +94,9 @@ void KordoDialect::printAttribute(Attribute attr,
       .Case<MemorySpaceAttr, FenceScopeAttr>([&](auto enumAttr) {
         printer << enumAttr.getMnemonic() << ' ';
         enumAttr.print(printer);
+      })
+      .Case<LayoutAttr, SliceAttr>([&](auto layout) {
+        kordo::detail::printLayoutAttribute(printer, layout);
       })
       .Default([&](Attribute other) {
         (void)generatedAttributePrinter(other, printer);

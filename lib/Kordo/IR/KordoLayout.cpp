@@ -211,27 +211,9 @@ Attribute LayoutAttr::parse(AsmParser &parser, Type) {
 }
 
 void LayoutAttr::print(AsmPrinter &printer) const {
-  // Each name with what follows it, in one write as the generated printer
-  // writes it: the stream of an attribute is a string that every write
-  // appends to.
-  static constexpr StringLiteral prefixes[] = {
-      "sg_layout = ",   "sg_data = ",   "inst_data = ",
-      "lane_layout = ", "lane_data = ", "order = "};
-  static_assert(std::size(prefixes) == kNumLayoutParams);
-  DenseI32ArrayAttr values[] = {getSgLayout(),   getSgData(),   getInstData(),
-                                getLaneLayout(), getLaneData(), getOrder()};
-  printer << "<";
-  bool first = true;
-  for (auto [prefix, value] : llvm::zip_equal(prefixes, values)) {
-    if (!value)
-      continue;
-    if (!first)
-      printer << ", ";
-    first = false;
-    printer << prefix;
-    printer.printStrippedAttrOrType(value);
-  }
-  printer << ">";
+  // Gathered and written in few pieces: the stream of an attribute is a
+  // string that every write appends to.
+  kordo::detail::printLayoutBody(printer, *this);
 }
 
 bool LayoutAttr::isForWorkgroup() const { return bool(getSgLayout()); }
@@ -428,6 +410,12 @@ Attribute SliceAttr::parse(AsmParser &parser, Type) {
 }
 
 void SliceAttr::print(AsmPrinter &printer) const {
+  if (getParent() && getDims()) {
+    // Gathered as the layout's text is.
+    kordo::detail::printSliceBody(printer, *this);
+    return;
+  }
+  // What only an unverified builder makes.
   printer << '<';
   printer.printStrippedAttrOrType(getParent());
   printer << ", dims = ";

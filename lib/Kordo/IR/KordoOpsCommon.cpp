@@ -185,7 +185,12 @@ ParseResult parseAnyType(OpAsmParser &parser, Type &type) {
   return parser.parseType(type);
 }
 
-void printAnyType(OpAsmPrinter &p, Operation *, Type type) { p << type; }
+void printAnyType(OpAsmPrinter &p, Operation *, Type type) {
+  if (isa_and_present<TensorDescType, MemDescType, NbarrierType>(type))
+    detail::printTypeInline(p, type);
+  else
+    p << type;
+}
 
 LogicalResult
 verifyLayoutDistributable(Operation *op,

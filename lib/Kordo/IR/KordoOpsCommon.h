@@ -220,7 +220,7 @@ void printAttrDictWithProperties(OpAsmPrinter &p, OpTy op,
 /// operation's own list of names is in name order, as a dictionary is; each
 /// entry is written as printNamedAttribute writes one (a unit value elided),
 /// without interned names, which only a look-up of the registered operation
-/// would give.
+/// would give, and a layout straight into the stream (printLayoutInline).
 template <typename OpTy>
 void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
                           const typename OpTy::Properties &prop,
@@ -237,7 +237,10 @@ void printPropertyEntries(MLIRContext *ctx, OpAsmPrinter &p,
     if (isa<UnitAttr>(*value))
       continue;
     p << " = ";
-    p.printAttribute(*value);
+    if (isa<LayoutAttr, SliceAttr>(*value))
+      detail::printLayoutInline(p, *value);
+    else
+      p.printAttribute(*value);
   }
   if (!first)
     p << "}>";

@@ -257,5 +257,100 @@ LogicalResult StoreMatrixOp::verify() {
   return verifyMatrixAccess(*this, getData().getType());
 }
 
+//===----------------------------------------------------------------------===//
+// Operand types of the accesses
+//===----------------------------------------------------------------------===//
+
+// The directives stand for `type(operands)`, whose printer would write the
+// descriptor's type through the framework's path for dialect types, most of
+// the cost of printing an access. They read what it reads, a list of types
+// that the operands take in order, and report a count that does not match
+// with the framework's own message, after the result types as it does.
+
+/// The types of the single operands, then those of the offsets, read as
+/// parseTypeList reads a list: types separated by commas, at least one. A
+/// list shorter than the single operands leaves the rest null; the count is
+/// then reported by parseOperandCount.
+static ParseResult parseTypesInOrder(OpAsmParser &parser,
+                                     ArrayRef<Type *> singles,
+                                     SmallVectorImpl<Type> &offsets) {
+  for (size_t i = 0;; ++i) {
+    if (parser.parseType(i < singles.size() ? *singles[i]
+                                            : offsets.emplace_back()))
+      return failure();
+    if (failed(parser.parseOptionalComma()))
+      return success();
+  }
+}
+
+static ParseResult parseOperandTypes(OpAsmParser &parser, Type &memDesc,
+                                     SmallVectorImpl<Type> &offsets) {
+  return parseTypesInOrder(parser, {&memDesc}, offsets);
+}
+
+static ParseResult parseOperandTypes(OpAsmParser &parser, Type &data,
+                                     Type &memDesc,
+                                     SmallVectorImpl<Type> &offsets) {
+  return parseTypesInOrder(parser, {&data, &memDesc}, offsets);
+}
+
+static void printOperandTypes(OpAsmPrinter &p, Operation *op, Type memDesc,
+                              TypeRange offsets) {
+  printAnyType(p, op, memDesc);
+  for (Type type : offsets) {
+    p << ", ";
+    printAnyType(p, op, type);
+  }
+}
+
+static void printOperandTypes(OpAsmPrinter &p, Operation *op, Type data,
+                              Type memDesc, TypeRange offsets) {
+  printAnyType(p, op, data);
+  p << ", ";
+  printOperandTypes(p, op, memDesc, offsets);
+}
+
+/// As `type(operands)` resolves its operands: a count that does not match is
+/// reported at the operation's name, before any operand is resolved.
+static ParseResult
+checkOperandCount(OpAsmParser &parser,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> singles,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
+                  ArrayRef<Type> singleTypes, ArrayRef<Type> offsetsTypes) {
+  auto isSet = [](Type type) { return bool(type); };
+  if (singles.size() + offsets.size() ==
+      llvm::count_if(singleTypes, isSet) + offsetsTypes.size())
+    return success();
+  SmallVector<Type, 4> types(llvm::make_filter_range(singleTypes, isSet));
+  llvm::append_range(types, offsetsTypes);
+  SmallVector<Value> unused;
+  return parser.resolveOperands(
+      llvm::concat<const OpAsmParser::UnresolvedOperand>(singles, offsets),
+      types, parser.getNameLoc(), unused);
+}
+
+static ParseResult
+parseOperandCount(OpAsmParser &parser,
+                  const OpAsmParser::UnresolvedOperand &memDesc,
+                  ArrayRef<OpAsmParser::UnresolvedOperand> offsets,
+                  Type memDescType, ArrayRef<Type> offsetsTypes) {
+  return checkOperandCount(parser, memDesc, offsets, memDescType, offsetsTypes);
+}
+
+static ParseResult parseOperandCount(
+    OpAsmParser &parser, const OpAsmParser::UnresolvedOperand &data,
+    const OpAsmParser::UnresolvedOperand &memDesc,
+    ArrayRef<OpAsmParser::UnresolvedOperand> offsets, Type dataType,
+    Type memDescType, ArrayRef<Type> offsetsTypes) {
+  OpAsmParser::UnresolvedOperand singles[] = {data, memDesc};
+  Type singleTypes[] = {dataType, memDescType};
+  return checkOperandCount(parser, singles, offsets, singleTypes, offsetsTypes);
+}
+
+static void printOperandCount(OpAsmPrinter &, Operation *, Value, ValueRange,
+                              Type, TypeRange) {}
+static void printOperandCount(OpAsmPrinter &, Operation *, Value, Value,
+                              ValueRange, Type, Type, TypeRange) {}
+
 #define GET_OP_CLASSES
 #include "Kordo/IR/KordoSharedMemOps.cpp.inc"

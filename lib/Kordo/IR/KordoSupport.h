@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace mlir {
+class AsmPrinter;
+} // namespace mlir
+
 namespace mlir::kordo::detail {
 
 /// The value of an integer attribute when it fits in 64 signed bits (unsigned
@@ -54,6 +58,33 @@ bool isDistributableShape(Attribute layout, ArrayRef<int64_t> shape);
 /// The rank of a distribution layout, asked of the dialect's own without the
 /// interface; nothing for an attribute that is not one.
 std::optional<int64_t> getLayoutRank(Attribute layout);
+
+/// Print the bodies of a layout and of a slice with a parent and dims, for
+/// their printers.
+void printLayoutBody(AsmPrinter &printer, LayoutAttr layout);
+void printSliceBody(AsmPrinter &printer, SliceAttr slice);
+
+/// Prints a layout's or a slice's mnemonic and body for the dialect's
+/// attribute printer, in one write to the framework's string where the
+/// generated printer writes the mnemonic alone first.
+void printLayoutAttribute(AsmPrinter &printer, Attribute layout);
+
+/// Prints a layout or a slice as `printer.printAttribute(layout)` would, into
+/// the printer's own stream where the framework would first print the body
+/// into a string of its own. For the printers of operations, whose stream is
+/// the tool's.
+void printLayoutInline(AsmPrinter &printer, Attribute layout);
+
+/// Prints a descriptor type's mnemonic and body for the dialect's type
+/// printer, in one write to the framework's string where the generated
+/// printer writes the mnemonic alone first; false for any other type.
+bool printDescriptorType(AsmPrinter &printer, Type type);
+
+/// Prints a descriptor or barrier type as `printer.printType(type)` would,
+/// into the printer's own stream where the framework would first print the
+/// body into a string of its own. For the printers of operations, whose
+/// stream is the tool's.
+void printTypeInline(AsmPrinter &printer, Type type);
 
 } // namespace mlir::kordo::detail
 

@@ -40,13 +40,6 @@ bool BlockTensorDescAttr::hasDefaultsOnly() const {
 // TensorDescType
 //===----------------------------------------------------------------------===//
 
-// Writes the dimensions, each followed by `x`, as the parser reads them.
-static void printDims(AsmPrinter &printer, ArrayRef<int64_t> shape) {
-  printer.printDimensionList(shape);
-  if (!shape.empty())
-    printer << 'x';
-}
-
 /// Reads the dimension list (each entry followed by `x`) and the element type
 /// of a descriptor body, naming the parameter that could not be read.
 static LogicalResult parseShapeAndElementType(AsmParser &parser,
@@ -112,11 +105,10 @@ Type TensorDescType::parse(AsmParser &parser) {
 }
 
 namespace {
-/// Text gathered for the printer's stream and written in one piece before
-/// anything that the printer writes itself (an alias, a type). The stream of
-/// a dialect type is an unbuffered string where each write is an append of
-/// its own, and raw_ostream's formatting of an integer is several: written
-/// piece by piece, a descriptor's text cost more than its parsing.
+/// Text gathered for the framework's stream of a dialect type and written in
+/// one piece before anything that the printer writes itself (an alias, a
+/// type). That stream is an unbuffered string where each write is an append
+/// of its own, and raw_ostream's formatting of an integer is several.
 class PendingText {
 public:
   explicit PendingText(AsmPrinter &printer) : printer(printer) {}
@@ -170,67 +162,177 @@ public:
     return *this << StringRef(at, end - at);
   }
 
-  /// An array inside a bracketed body in its short form. The printer would
-  /// look for an alias of the array first: no dialect gives dense arrays
-  /// one, and the look-up needs the text before it written out, which would
-  /// cost a write per array.
-  template <typename ArrayAttrT> void printArray(ArrayAttrT array) {
-    *this << '[';
-    StringRef separator;
-    for (auto v : array.asArrayRef()) {
-      *this << separator << static_cast<int64_t>(v);
-      separator = ", ";
-    }
-    *this << ']';
-  }
-
-  /// A distribution layout in full attribute form, as the printer writes
-  /// it: its alias when it has one (layouts are worth an alias to a
-  /// dialect that prints many of them), else the text of the printers of
-  /// LayoutAttr and SliceAttr.
-  void printLayout(Attribute layout) {
-    flush();
-    if (succeeded(printer.printAlias(layout)))
-      return;
-    // What only an unverified builder makes goes to the printer as it is.
-    if (auto slice = dyn_cast<SliceAttr>(layout);
-        slice && slice.getParent() && slice.getDims()) {
-      *this << "#kordo.slice<";
-      printLayout(slice.getParent());
-      *this << ", dims = ";
-      printArray(slice.getDims());
-      *this << '>';
-      return;
-    }
-    auto plain = dyn_cast<LayoutAttr>(layout);
-    if (!plain) {
-      printer << layout;
-      return;
-    }
-    *this << "#kordo.layout<";
-    StringRef separator;
-    auto entry = [&](StringRef name, DenseI32ArrayAttr value) {
-      if (!value)
-        return;
-      *this << separator << name << " = ";
-      printArray(value);
-      separator = ", ";
-    };
-    entry("sg_layout", plain.getSgLayout());
-    entry("sg_data", plain.getSgData());
-    entry("inst_data", plain.getInstData());
-    entry("lane_layout", plain.getLaneLayout());
-    entry("lane_data", plain.getLaneData());
-    entry("order", plain.getOrder());
-    *this << '>';
-  }
-
 private:
   AsmPrinter &printer;
   char text[256];
   size_t size = 0;
 };
+
+/// Text written straight into the stream of an operation's printer, as the
+/// framework's printers of builtin types write theirs: the stream of a tool
+/// is buffered, and the writes below are copies into its buffer.
+class StreamText {
+public:
+  explicit StreamText(raw_ostream &os) : os(os) {}
+
+  void flush() {}
+
+  StreamText &operator<<(StringRef piece) {
+    os << piece;
+    return *this;
+  }
+  StreamText &operator<<(char c) {
+    os << c;
+    return *this;
+  }
+  /// Decimal, as raw_ostream writes it; small numbers, the most common in
+  /// layouts and shapes, without its out-of-line formatting.
+  StreamText &operator<<(int64_t value) {
+    if (value >= 0 && value < 100) {
+      if (value >= 10)
+        os << static_cast<char>('0' + value / 10);
+      os << static_cast<char>('0' + value % 10);
+    } else {
+      os << value;
+    }
+    return *this;
+  }
+
+private:
+  raw_ostream &os;
+};
 } // namespace
+
+/// A dense array inside a bracketed body, as printStrippedAttrOrType writes
+/// it: its alias when it has one, else the short form.
+template <typename Text, typename ArrayAttrT>
+static void writeArray(AsmPrinter &printer, Text &out, ArrayAttrT array) {
+  out.flush();
+  if (succeeded(printer.printAlias(array)))
+    return;
+  out << '[';
+  StringRef separator;
+  for (auto v : array.asArrayRef()) {
+    out << separator << static_cast<int64_t>(v);
+    separator = ", ";
+  }
+  out << ']';
+}
+
+template <typename Text>
+static void writeLayout(AsmPrinter &printer, Text &out, Attribute layout);
+
+/// What LayoutAttr::print writes: each set array with its name, in
+/// declaration order.
+template <typename Text>
+static void writeLayoutBody(AsmPrinter &printer, Text &out, LayoutAttr layout) {
+  out << '<';
+  bool first = true;
+  auto entry = [&](StringRef prefix, DenseI32ArrayAttr value) {
+    if (!value)
+      return;
+    if (!first)
+      out << ", ";
+    first = false;
+    out << prefix;
+    writeArray(printer, out, value);
+  };
+  entry("sg_layout = ", layout.getSgLayout());
+  entry("sg_data = ", layout.getSgData());
+  entry("inst_data = ", layout.getInstData());
+  entry("lane_layout = ", layout.getLaneLayout());
+  entry("lane_data = ", layout.getLaneData());
+  entry("order = ", layout.getOrder());
+  out << '>';
+}
+
+/// What SliceAttr::print writes for a slice with a parent and dims: the
+/// parent in full form, then the dims.
+template <typename Text>
+static void writeSliceBody(AsmPrinter &printer, Text &out, SliceAttr slice) {
+  out << '<';
+  writeLayout(printer, out, slice.getParent());
+  out << ", dims = ";
+  writeArray(printer, out, slice.getDims());
+  out << '>';
+}
+
+/// Whether the text writers take `layout`; what only an unverified builder
+/// makes goes to the framework's printer as it is.
+static bool isWrittenLayout(Attribute layout) {
+  if (auto slice = dyn_cast<SliceAttr>(layout))
+    return slice.getParent() && slice.getDims();
+  return isa<LayoutAttr>(layout);
+}
+
+/// A distribution layout in full attribute form, as the printer writes it:
+/// its alias when it has one (layouts are worth an alias to a dialect that
+/// prints many of them), else the text of the printers of LayoutAttr and
+/// SliceAttr.
+template <typename Text>
+static void writeLayout(AsmPrinter &printer, Text &out, Attribute layout) {
+  out.flush();
+  if (succeeded(printer.printAlias(layout)))
+    return;
+  if (!isWrittenLayout(layout)) {
+    printer << layout;
+    return;
+  }
+  if (auto slice = dyn_cast<SliceAttr>(layout)) {
+    out << "#kordo.slice";
+    writeSliceBody(printer, out, slice);
+    return;
+  }
+  out << "#kordo.layout";
+  writeLayoutBody(printer, out, cast<LayoutAttr>(layout));
+}
+
+/// The dimensions, each followed by `x`, a dynamic one as `?`.
+template <typename Text>
+static void writeDims(Text &out, ArrayRef<int64_t> shape) {
+  for (int64_t dim : shape) {
+    if (ShapedType::isDynamic(dim))
+      out << '?';
+    else
+      out << dim;
+    out << 'x';
+  }
+}
+
+/// The body of a tensor descriptor type, from `<` to `>`.
+template <typename Text>
+static void writeTensorDescBody(AsmPrinter &printer, Text &out,
+                                TensorDescType type) {
+  out << '<';
+  writeDims(out, type.getShape());
+  out.flush();
+  printer << type.getElementType();
+  // Left out only when it is the very encoding that the parser supplies:
+  // another with the same values (an i32 array length of 1) would come back
+  // as a different type.
+  Attribute encoding = type.getEncoding();
+  if (encoding &&
+      encoding != static_cast<const KordoDialect &>(type.getDialect())
+                      .getDefaultEncoding())
+    printer << ", " << encoding;
+  if (Attribute layout = type.getLayout()) {
+    out << ", ";
+    writeLayout(printer, out, layout);
+  }
+  out << '>';
+}
+
+/// The body of a memory descriptor type, from `<` to `>`.
+template <typename Text>
+static void writeMemDescBody(AsmPrinter &printer, Text &out, MemDescType type) {
+  out << '<';
+  writeDims(out, type.getShape());
+  out.flush();
+  printer << type.getElementType();
+  if (MemLayoutAttr layout = type.getMemLayout())
+    printer << ", " << layout;
+  out << '>';
+}
 
 /// About how long the text of a distribution layout is, for a reservation.
 static size_t estimateLayoutText(Attribute layout) {
@@ -250,36 +352,88 @@ static size_t estimateLayoutText(Attribute layout) {
   return size;
 }
 
-void TensorDescType::print(AsmPrinter &printer) const {
-  // The framework prints a dialect type into a string of its own, which
-  // grows piece by piece: a layout's text would have it reallocate several
-  // times. A type without one fits the string's own storage.
-  if (Attribute layout = getLayout())
+/// The framework prints a dialect type into a string of its own, which grows
+/// piece by piece: a layout's text would have it reallocate several times. A
+/// type without one needs one allocation at most.
+static void reserveTensorDescText(AsmPrinter &printer, TensorDescType type) {
+  if (Attribute layout = type.getLayout())
     printer.getStream().reserveExtraSpace(32 + estimateLayoutText(layout));
+}
+
+void TensorDescType::print(AsmPrinter &printer) const {
+  reserveTensorDescText(printer, *this);
   PendingText out(printer);
-  out << '<';
-  for (int64_t dim : getShape()) {
-    if (ShapedType::isDynamic(dim))
-      out << '?';
-    else
-      out << dim;
-    out << 'x';
+  writeTensorDescBody(printer, out, *this);
+}
+
+void mlir::kordo::detail::printLayoutBody(AsmPrinter &printer,
+                                          LayoutAttr layout) {
+  PendingText out(printer);
+  writeLayoutBody(printer, out, layout);
+}
+
+void mlir::kordo::detail::printSliceBody(AsmPrinter &printer, SliceAttr slice) {
+  PendingText out(printer);
+  writeSliceBody(printer, out, slice);
+}
+
+void mlir::kordo::detail::printLayoutAttribute(AsmPrinter &printer,
+                                               Attribute layout) {
+  if (!isWrittenLayout(layout)) {
+    // What the generated printer writes.
+    printer << SliceAttr::getMnemonic();
+    cast<SliceAttr>(layout).print(printer);
+    return;
   }
-  out.flush();
-  printer << getElementType();
-  // Left out only when it is the very encoding that the parser supplies:
-  // another with the same values (an i32 array length of 1) would come back
-  // as a different type.
-  Attribute encoding = getEncoding();
-  if (encoding &&
-      encoding !=
-          static_cast<const KordoDialect &>(getDialect()).getDefaultEncoding())
-    printer << ", " << encoding;
-  if (Attribute layout = getLayout()) {
-    out << ", ";
-    out.printLayout(layout);
+  PendingText out(printer);
+  if (auto slice = dyn_cast<SliceAttr>(layout)) {
+    out << SliceAttr::getMnemonic();
+    writeSliceBody(printer, out, slice);
+  } else {
+    out << LayoutAttr::getMnemonic();
+    writeLayoutBody(printer, out, cast<LayoutAttr>(layout));
   }
-  out << '>';
+}
+
+void mlir::kordo::detail::printLayoutInline(AsmPrinter &printer,
+                                            Attribute layout) {
+  StreamText out(printer.getStream());
+  writeLayout(printer, out, layout);
+}
+
+bool mlir::kordo::detail::printDescriptorType(AsmPrinter &printer, Type type) {
+  if (auto tdesc = dyn_cast<TensorDescType>(type)) {
+    reserveTensorDescText(printer, tdesc);
+    PendingText out(printer);
+    out << TensorDescType::getMnemonic();
+    writeTensorDescBody(printer, out, tdesc);
+    return true;
+  }
+  if (auto mdesc = dyn_cast<MemDescType>(type)) {
+    PendingText out(printer);
+    out << MemDescType::getMnemonic();
+    writeMemDescBody(printer, out, mdesc);
+    return true;
+  }
+  return false;
+}
+
+void mlir::kordo::detail::printTypeInline(AsmPrinter &printer, Type type) {
+  // What printType does first.
+  if (succeeded(printer.printAlias(type)))
+    return;
+  // The framework would print the body into a string of its own, then
+  // write the dialect's prefix and the string into the stream.
+  StreamText out(printer.getStream());
+  if (auto tdesc = dyn_cast<TensorDescType>(type)) {
+    out << "!kordo.tensor_desc";
+    writeTensorDescBody(printer, out, tdesc);
+  } else if (auto mdesc = dyn_cast<MemDescType>(type)) {
+    out << "!kordo.mem_desc";
+    writeMemDescBody(printer, out, mdesc);
+  } else {
+    out << "!kordo.nbarrier";
+  }
 }
 
 /// The checks of TensorDescType::verify, for a real diagnostic or a
@@ -410,12 +564,8 @@ Type MemDescType::parse(AsmParser &parser) {
 }
 
 void MemDescType::print(AsmPrinter &printer) const {
-  printer << '<';
-  printDims(printer, getShape());
-  printer << getElementType();
-  if (MemLayoutAttr layout = getMemLayout())
-    printer << ", " << layout;
-  printer << '>';
+  PendingText out(printer);
+  writeMemDescBody(printer, out, *this);
 }
 
 MemDescType MemDescType::cloneWith(std::optional<ArrayRef<int64_t>> shape,

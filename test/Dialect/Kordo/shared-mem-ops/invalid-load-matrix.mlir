@@ -67,6 +67,33 @@ func.func @too_few_types(%md: !kordo.mem_desc<32x32xf16>, %i: index, %j: index) 
 
 // -----
 
+func.func @too_many_types(%md: !kordo.mem_desc<32x32xf16>, %i: index) {
+  // expected-error@+1 {{number of operands and types do not match: got 2 operands and 3 types}}
+  %0 = kordo.load_matrix %md[%i, 0] : !kordo.mem_desc<32x32xf16>, index, index -> vector<8x16xf16>
+  return
+}
+
+// -----
+
+// The count is checked once the result types are read.
+func.func @too_few_types_and_no_result_type(%md: !kordo.mem_desc<32x32xf16>, %i: index) {
+  // expected-error@+1 {{expected non-function type}}
+  %0 = kordo.load_matrix %md[%i, %i] : !kordo.mem_desc<32x32xf16>, index ->
+  return
+}
+
+// -----
+
+// The types go to the operands in order.
+// expected-note@+1 {{prior use here}}
+func.func @types_out_of_order(%md: !kordo.mem_desc<32x32xf16>, %i: index) {
+  // expected-error@+1 {{use of value '%md' expects different type than prior uses: 'index' vs '!kordo.mem_desc<32x32xf16>'}}
+  %0 = kordo.load_matrix %md[%i, %i] : index, !kordo.mem_desc<32x32xf16>, index -> vector<8x16xf16>
+  return
+}
+
+// -----
+
 // Generated checks, in order.
 func.func @missing_offsets(%md: !kordo.mem_desc<32x32xf16>) {
   // expected-error@+1 {{'kordo.load_matrix' op requires attribute 'const_offsets'}}

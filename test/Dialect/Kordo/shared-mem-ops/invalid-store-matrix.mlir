@@ -41,6 +41,32 @@ func.func @too_few_types(%v: vector<8xf16>, %md: !kordo.mem_desc<16x16xf16>, %i:
 
 // -----
 
+func.func @type_of_the_value_only(%v: vector<8xf16>, %md: !kordo.mem_desc<16x16xf16>, %i: index) {
+  // expected-error@+1 {{number of operands and types do not match: got 3 operands and 1 types}}
+  kordo.store_matrix %v, %md[0, %i] : vector<8xf16>
+  return
+}
+
+// -----
+
+func.func @too_many_types(%v: vector<8xf16>, %md: !kordo.mem_desc<16x16xf16>) {
+  // expected-error@+1 {{number of operands and types do not match: got 2 operands and 3 types}}
+  kordo.store_matrix %v, %md[0, 0] : vector<8xf16>, !kordo.mem_desc<16x16xf16>, index
+  return
+}
+
+// -----
+
+// The types go to the operands in order.
+// expected-note@+1 {{prior use here}}
+func.func @types_out_of_order(%v: vector<8xf16>, %md: !kordo.mem_desc<16x16xf16>, %i: index) {
+  // expected-error@+1 {{use of value '%md' expects different type than prior uses: 'index' vs '!kordo.mem_desc<16x16xf16>'}}
+  kordo.store_matrix %v, %md[%i, 0] : vector<8xf16>, index, !kordo.mem_desc<16x16xf16>
+  return
+}
+
+// -----
+
 // Generated checks, in order.
 func.func @missing_offsets(%v: vector<8xf16>, %md: !kordo.mem_desc<16x16xf16>) {
   // expected-error@+1 {{'kordo.store_matrix' op requires attribute 'const_offsets'}}
