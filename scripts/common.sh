@@ -3,8 +3,10 @@
 #        kordo_build DIR [extra cmake args...]
 KORDO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 LLVM_PREFIX=/usr/lib/llvm-22
-# How build-san is configured, by the tests and by fuzzing campaigns alike.
-KORDO_SANITIZER_CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+# How build-san is configured, by the tests and by fuzzing campaigns alike:
+# with assertions, the framework's inline ones included, as LLVM's own
+# sanitizer builds run.
+KORDO_SANITIZER_CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORDO_ENABLE_ASSERTIONS=ON
   -DKORDO_ENABLE_SANITIZERS=ON -DKORDO_ENABLE_FUZZERS=ON)
 
 kordo_configure() {
