@@ -905,9 +905,19 @@ TEST_F(LayoutAlgorithmsTest, TransposeOf) {
                   .isTransposeOf(layout("inst_data = [16, 8]"), {1, 0},
                                  LayoutKind::InstData));
   EXPECT_FALSE(layout("").isTransposeOf(layout(""), {}, LayoutKind::Lane));
-  EXPECT_FALSE(layout("sg_layout = [], sg_data = []")
-                   .isTransposeOf(layout("sg_layout = [], sg_data = []"), {},
-                                  LayoutKind::Subgroup));
+  EXPECT_FALSE(layout("inst_data = []")
+                   .isTransposeOf(layout("inst_data = []"), {},
+                                  LayoutKind::Lane));
+  // Present but empty arrays give rank 0, where there is nothing to compare.
+  EXPECT_TRUE(layout("sg_layout = [], sg_data = []")
+                  .isTransposeOf(layout("sg_layout = [], sg_data = []"), {},
+                                 LayoutKind::Subgroup));
+  EXPECT_TRUE(layout("inst_data = []")
+                  .isTransposeOf(layout("inst_data = []"), {},
+                                 LayoutKind::InstData));
+  EXPECT_FALSE(layout("inst_data = []")
+                   .isTransposeOf(layout("inst_data = []"), {0},
+                                  LayoutKind::InstData));
   // Every layout is its own transpose under the identity, and every
   // transform result is a transpose of its input.
   DistributeLayoutAttr l3 =

@@ -118,6 +118,18 @@ TEST_F(LayoutTest, CheckedBuildersReportAndReturnNull) {
             "expected lane_data and lane_layout to have the same rank");
   EXPECT_EQ(messages[2], "sg_layout and sg_data must be used together");
 
+  // The plain builders build the same parameters without verifying them or
+  // reporting anything, with assertions compiled in or not.
+  messages.clear();
+  EXPECT_TRUE(LayoutAttr::get(&ctx, ArrayRef<int>{8, 16}, ArrayRef<int>{16},
+                              ArrayRef<int>{1}));
+  EXPECT_TRUE(
+      LayoutAttr::get(&ctx, arr({1, 16}), arr({1}), DenseI32ArrayAttr()));
+  EXPECT_EQ(LayoutAttr::get(&ctx, arr({2}), {}, arr({8}), {}, {}, {})
+                .getSgLayout(),
+            arr({2}));
+  EXPECT_TRUE(messages.empty());
+
   // A valid layout comes back as the plain builder's attribute.
   EXPECT_EQ(LayoutAttr::getChecked(emitError, &ctx, ArrayRef<int>{8, 16}),
             LayoutAttr::get(&ctx, ArrayRef<int>{8, 16}));
@@ -133,6 +145,11 @@ TEST_F(LayoutTest, CheckedBuildersReportAndReturnNull) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "expected dims attribute");
   EXPECT_EQ(messages[1], "invalid dim (-2) in slice attribute.");
+  messages.clear();
+  EXPECT_EQ(SliceAttr::get(&ctx, root, DenseI64ArrayAttr::get(&ctx, {1, -2, 1}))
+                .getParent(),
+            root);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LayoutTest, RangeBoundsCompareByTheirType) {
@@ -183,6 +200,10 @@ TEST_F(LayoutTest, RangeBoundsCompareByTheirType) {
     EXPECT_FALSE(range);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.message);
+    // The plain builder builds it unverified, reporting nothing.
+    messages.clear();
+    EXPECT_EQ(RangeAttr::get(&ctx, c.start, c.end).getEnd(), c.end);
+    EXPECT_TRUE(messages.empty());
   }
   RangeAttr plain = RangeAttr::get(&ctx, cases[0].start, cases[0].end);
   EXPECT_EQ(plain.getStart(), cases[0].start);

@@ -511,13 +511,15 @@ TEST_F(SharedMemOpsTest, StoreMatrixBuilders) {
                           "'kordo.store_matrix' op requires attribute "
                           "'const_offsets'"});
 
-  // A result type given to the builder fails the trait check.
-  auto withResult = StoreMatrixOp::create(
-      builder, loc, TypeRange{vec.getType()}, vec, md, ValueRange{},
-      ArrayRef<int64_t>{0, 0}, UnitAttr(), DistributeLayoutAttr());
-  messages = verifyMessages(withResult);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "'kordo.store_matrix' op requires zero results");
+  // A result type given to the builder: see expectWrongResultCount.
+  expectWrongResultCount(
+      [&] {
+        return StoreMatrixOp::create(builder, loc, TypeRange{vec.getType()},
+                                     vec, md, ValueRange{},
+                                     ArrayRef<int64_t>{0, 0}, UnitAttr(),
+                                     DistributeLayoutAttr());
+      },
+      "'kordo.store_matrix' op requires zero results");
 
   EXPECT_EQ(effectKinds(mixed), std::vector<std::string>{"write"});
 }

@@ -111,12 +111,13 @@ TEST_F(SyncOpsTest, AllocNbarrier) {
                           "integer attribute"}));
   EXPECT_EQ(verifyMessages(wide), std::vector<std::string>{messages[1]});
 
-  // Any result type fails the trait check.
-  auto withResult =
-      AllocNbarrierOp::create(builder, loc, TypeRange{barrierTy}, uint64_t(1));
-  EXPECT_EQ(verifyMessages(withResult),
-            std::vector<std::string>{
-                "'kordo.alloc_nbarrier' op requires zero results"});
+  // A result type given to the builder: see expectWrongResultCount.
+  expectWrongResultCount(
+      [&] {
+        return AllocNbarrierOp::create(builder, loc, TypeRange{barrierTy},
+                                       uint64_t(1));
+      },
+      "'kordo.alloc_nbarrier' op requires zero results");
 
   // Bytecode: one required integer attribute.
   for (Attribute stored : {Attribute(builder.getI64IntegerAttr(7)),
@@ -162,11 +163,12 @@ TEST_F(SyncOpsTest, BarrierValues) {
   EXPECT_EQ(wait.getBarrier(), init.getResult());
   EXPECT_TRUE(succeeded(mlir::verify(arrive)));
   EXPECT_TRUE(succeeded(mlir::verify(wait)));
-  auto waitResult =
-      NbarrierWaitOp::create(builder, loc, TypeRange{barrierTy}, barrier);
-  EXPECT_EQ(verifyMessages(waitResult),
-            std::vector<std::string>{
-                "'kordo.nbarrier_wait' op requires zero results"});
+  expectWrongResultCount(
+      [&] {
+        return NbarrierWaitOp::create(builder, loc, TypeRange{barrierTy},
+                                      barrier);
+      },
+      "'kordo.nbarrier_wait' op requires zero results");
   auto arriveOnInt = NbarrierArriveOp::create(builder, loc, a);
   EXPECT_EQ(verifyMessages(arriveOnInt),
             std::vector<std::string>{

@@ -52,6 +52,22 @@ inline std::vector<std::string> verifyMessages(mlir::Operation *op) {
   return diagnosticsOf(*op->getContext(), [&] { (void)mlir::verify(op); });
 }
 
+/// Checks what a typed builder makes of result types that the operation does
+/// not have; `build` creates it. Where assertions are compiled in (in the
+/// library as in this test, one tree builds both), the generated builder
+/// stops on the count; without them it adds the types, and verification
+/// reports only `message`.
+template <typename BuildFn>
+void expectWrongResultCount(BuildFn &&build, const std::string &message) {
+#ifdef NDEBUG
+  EXPECT_EQ(verifyMessages(build()), std::vector<std::string>{message});
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH((void)build(), "mismatched number of results");
+  (void)message;
+#endif
+}
+
 /// The custom form of `op` alone, printed whether or not it verifies.
 inline std::string printAssumingVerified(mlir::Operation *op) {
   std::string text;

@@ -226,6 +226,12 @@ TEST_F(KordoTypes, TensorDescGetCheckedReports) {
     if (c.message) {
       EXPECT_FALSE(result) << c.message;
       EXPECT_EQ(message, c.message);
+      // The plain builder builds it unverified, reporting nothing.
+      message.clear();
+      auto plain = TensorDescType::get(&ctx, ArrayRef<int64_t>(c.shape),
+                                       c.elementType, c.encoding, c.layout);
+      EXPECT_EQ(plain.getElementType(), c.elementType);
+      EXPECT_EQ(message, "");
     } else {
       EXPECT_TRUE(result) << message;
       EXPECT_EQ(message, "");

@@ -109,14 +109,7 @@ class Kordo_DescAccessOp<string mnemonic, list<Trait> traits = []>
                                         Kordo_MixedOffsetsDef, [{
     ::mlir::ParseResult $cppClass::parseProperties(
         ::mlir::OpAsmParser &parser, ::mlir::OperationState &result) {
-      Properties &props = result.getOrAddProperties<Properties>();
-      // The offsets list, read before, is what the printer writes; it wins
-      // over a `const_offsets` entry in the dictionary.
-      ::mlir::DenseI64ArrayAttr constOffsets = props.const_offsets;
-      if (::mlir::failed(parseLenientProperties<$cppClass>(parser, props)))
-        return ::mlir::failure();
-      props.const_offsets = constOffsets;
-      return ::mlir::success();
+      return parseCheckedPropertiesBesideOffsets<$cppClass>(parser, result);
     }
 
     void $cppClass::printProperties(

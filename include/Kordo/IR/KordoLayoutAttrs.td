@@ -98,43 +98,59 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
     OptionalParameter<"DenseI32ArrayAttr",
         "the dimensions, the fastest-varying first">:$order
   );
-  let builders = [
-    AttrBuilder<(ins "::llvm::ArrayRef<int>":$instData), [{
-      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
-                   DenseI32ArrayAttr::get($_ctxt, instData),
-                   DenseI32ArrayAttr(), DenseI32ArrayAttr(),
-                   DenseI32ArrayAttr());
-    }]>,
-    AttrBuilder<(ins "::llvm::ArrayRef<int>":$instData,
-                     "::llvm::ArrayRef<int>":$laneLayout,
-                     "::llvm::ArrayRef<int>":$laneData), [{
-      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
-                   DenseI32ArrayAttr::get($_ctxt, instData),
-                   DenseI32ArrayAttr::get($_ctxt, laneLayout),
-                   DenseI32ArrayAttr::get($_ctxt, laneData),
-                   DenseI32ArrayAttr());
-    }]>,
-    AttrBuilder<(ins "::llvm::ArrayRef<int>":$laneLayout,
-                     "::llvm::ArrayRef<int>":$laneData), [{
-      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
-                   DenseI32ArrayAttr(),
-                   DenseI32ArrayAttr::get($_ctxt, laneLayout),
-                   DenseI32ArrayAttr::get($_ctxt, laneData),
-                   DenseI32ArrayAttr());
-    }]>,
-    AttrBuilder<(ins "DenseI32ArrayAttr":$laneLayout,
-                     "DenseI32ArrayAttr":$laneData,
-                     "DenseI32ArrayAttr":$order), [{
-      return $_get($_ctxt, DenseI32ArrayAttr(), DenseI32ArrayAttr(),
-                   DenseI32ArrayAttr(), laneLayout, laneData, order);
-    }]>
-  ];
+  // `get` never verifies, in any build: the transforms build layouts that
+  // need not verify, and the framework's `get` asserts that they do. So the
+  // builders are declared here and written in KordoLayout.cpp; `getChecked`
+  // verifies.
+  let skipDefaultBuilders = 1;
   // `<` struct(params) `>`, written by hand: the generated struct parser
   // reads each array through the generic attribute hooks, which cost more
   // than the rest of the layout together (KordoLayout.cpp).
   let hasCustomAssemblyFormat = 1;
   let genVerifyDecl = 1;
-  let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls;
+  let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls # [{
+    /// Every array given as `ArrayRef<int>` is present, even when empty; the
+    /// arrays not named are absent.
+    static LayoutAttr get(::mlir::MLIRContext *context,
+                          DenseI32ArrayAttr sg_layout, DenseI32ArrayAttr sg_data,
+                          DenseI32ArrayAttr inst_data,
+                          DenseI32ArrayAttr lane_layout,
+                          DenseI32ArrayAttr lane_data, DenseI32ArrayAttr order);
+    static LayoutAttr get(::mlir::MLIRContext *context,
+                          ::llvm::ArrayRef<int> instData);
+    static LayoutAttr get(::mlir::MLIRContext *context,
+                          ::llvm::ArrayRef<int> instData,
+                          ::llvm::ArrayRef<int> laneLayout,
+                          ::llvm::ArrayRef<int> laneData);
+    static LayoutAttr get(::mlir::MLIRContext *context,
+                          ::llvm::ArrayRef<int> laneLayout,
+                          ::llvm::ArrayRef<int> laneData);
+    static LayoutAttr get(::mlir::MLIRContext *context,
+                          DenseI32ArrayAttr laneLayout,
+                          DenseI32ArrayAttr laneData, DenseI32ArrayAttr order);
+
+    static LayoutAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, DenseI32ArrayAttr sg_layout,
+        DenseI32ArrayAttr sg_data, DenseI32ArrayAttr inst_data,
+        DenseI32ArrayAttr lane_layout, DenseI32ArrayAttr lane_data,
+        DenseI32ArrayAttr order);
+    static LayoutAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, ::llvm::ArrayRef<int> instData);
+    static LayoutAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, ::llvm::ArrayRef<int> instData,
+        ::llvm::ArrayRef<int> laneLayout, ::llvm::ArrayRef<int> laneData);
+    static LayoutAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, ::llvm::ArrayRef<int> laneLayout,
+        ::llvm::ArrayRef<int> laneData);
+    static LayoutAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, DenseI32ArrayAttr laneLayout,
+        DenseI32ArrayAttr laneData, DenseI32ArrayAttr order);
+  }];
 }
 
 def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
@@ -175,7 +191,15 @@ def Kordo_SliceAttr : Kordo_Attr<"Slice", "slice",
   // dims and the depth of the chain, derived from the parent's when the
   // slice is uniqued (lib/Kordo/IR/KordoLayoutStorage.h).
   let genStorageClass = 0;
+  // `get` never verifies; see LayoutAttr.
+  let skipDefaultBuilders = 1;
   let extraClassDeclaration = Kordo_DistributeLayoutMethodDecls # [{
+    static SliceAttr get(::mlir::MLIRContext *context,
+                         DistributeLayoutAttr parent, DenseI64ArrayAttr dims);
+    static SliceAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, DistributeLayoutAttr parent,
+        DenseI64ArrayAttr dims);
     /// The equivalent slice whose parent is the root layout and whose dims
     /// are all root dimensions removed by the chain, ascending.
     SliceAttr flatten() const;
@@ -218,6 +242,15 @@ def Kordo_RangeAttr : Kordo_Attr<"Range", "range"> {
   );
   let assemblyFormat = "`<` `[` $start `,` $end `]` `>`";
   let genVerifyDecl = 1;
+  // `get` never verifies; see LayoutAttr.
+  let skipDefaultBuilders = 1;
+  let extraClassDeclaration = [{
+    static RangeAttr get(::mlir::MLIRContext *context, IntegerAttr start,
+                         IntegerAttr end);
+    static RangeAttr getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, IntegerAttr start, IntegerAttr end);
+  }];
 }
 
 #endif // KORDO_LAYOUTATTRS_TD

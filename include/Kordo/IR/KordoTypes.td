@@ -48,23 +48,37 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
     TypeParameter<"::mlir::Attribute",
         "the distribution layout, a `DistributeLayoutAttr`; null for none">:$layout
   );
-  let builders = [
-    TypeBuilderWithInferredContext<(ins
-        "::llvm::ArrayRef<int64_t>":$shape,
-        "::mlir::Type":$elementType,
-        CArg<"int", "1">:$array_length,
-        CArg<"bool", "true">:$boundary_check,
-        CArg<"MemorySpace", "MemorySpace::Global">:$memory_space,
-        CArg<"::mlir::Attribute", "::mlir::Attribute()">:$layout), [{
-      ::mlir::MLIRContext *context = elementType.getContext();
-      auto encoding = BlockTensorDescAttr::get(context, memory_space,
-                                               array_length, boundary_check);
-      return $_get(context, shape, elementType, encoding, layout);
-    }]>
-  ];
+  // `get` never verifies, in any build; the framework's `get` asserts that
+  // the type verifies. So the builders are declared below and written in
+  // KordoTypes.cpp; `getChecked` verifies.
+  let skipDefaultBuilders = 1;
   let genVerifyDecl = 1;
   let hasCustomAssemblyFormat = 1;
   let extraClassDeclaration = [{
+    static TensorDescType get(::mlir::MLIRContext *context,
+                              ::llvm::ArrayRef<int64_t> shape,
+                              ::mlir::Type elementType,
+                              ::mlir::Attribute encoding,
+                              ::mlir::Attribute layout);
+    static TensorDescType getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::mlir::MLIRContext *context, ::llvm::ArrayRef<int64_t> shape,
+        ::mlir::Type elementType, ::mlir::Attribute encoding,
+        ::mlir::Attribute layout);
+    /// A descriptor with the encoding made of these values, in the element
+    /// type's context.
+    static TensorDescType get(::llvm::ArrayRef<int64_t> shape,
+                              ::mlir::Type elementType, int array_length = 1,
+                              bool boundary_check = true,
+                              MemorySpace memory_space = MemorySpace::Global,
+                              ::mlir::Attribute layout = ::mlir::Attribute());
+    static TensorDescType getChecked(
+        ::llvm::function_ref<::mlir::InFlightDiagnostic()> emitError,
+        ::llvm::ArrayRef<int64_t> shape, ::mlir::Type elementType,
+        int array_length = 1, bool boundary_check = true,
+        MemorySpace memory_space = MemorySpace::Global,
+        ::mlir::Attribute layout = ::mlir::Attribute());
+
     // The tensor base class answers these for builtin tensors only; route
     // them to this type's own shape and element type.
     using ::mlir::ShapedType::Trait<TensorDescType>::getElementTypeBitWidth;

@@ -25,6 +25,158 @@ using namespace mlir::kordo;
 #define GET_TYPEDEF_CLASSES
 #include "Kordo/IR/KordoTypes.cpp.inc"
 
+//===----------------------------------------------------------------------===//
+// Builders of the classes with verifiers
+//===----------------------------------------------------------------------===//
+//
+// `get` never verifies, so that a transform may build what does not verify;
+// the framework's own `get` asserts that its result does. `getChecked`
+// verifies. They are here, where the storage classes are complete.
+
+TensorDescType TensorDescType::get(MLIRContext *context,
+                                   ArrayRef<int64_t> shape, Type elementType,
+                                   Attribute encoding, Attribute layout) {
+  return detail::getUnverified<TensorDescType>(context, shape, elementType,
+                                               encoding, layout);
+}
+
+TensorDescType
+TensorDescType::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                           MLIRContext *context, ArrayRef<int64_t> shape,
+                           Type elementType, Attribute encoding,
+                           Attribute layout) {
+  return Base::getChecked(emitError, context, shape, elementType, encoding,
+                          layout);
+}
+
+TensorDescType TensorDescType::get(ArrayRef<int64_t> shape, Type elementType,
+                                   int array_length, bool boundary_check,
+                                   MemorySpace memory_space,
+                                   Attribute layout) {
+  MLIRContext *context = elementType.getContext();
+  return get(context, shape, elementType,
+             BlockTensorDescAttr::get(context, memory_space, array_length,
+                                      boundary_check),
+             layout);
+}
+
+TensorDescType
+TensorDescType::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                           ArrayRef<int64_t> shape, Type elementType,
+                           int array_length, bool boundary_check,
+                           MemorySpace memory_space, Attribute layout) {
+  MLIRContext *context = elementType.getContext();
+  return getChecked(emitError, context, shape, elementType,
+                    BlockTensorDescAttr::get(context, memory_space,
+                                             array_length, boundary_check),
+                    layout);
+}
+
+LayoutAttr LayoutAttr::get(MLIRContext *context, DenseI32ArrayAttr sg_layout,
+                           DenseI32ArrayAttr sg_data,
+                           DenseI32ArrayAttr inst_data,
+                           DenseI32ArrayAttr lane_layout,
+                           DenseI32ArrayAttr lane_data,
+                           DenseI32ArrayAttr order) {
+  return detail::getUnverified<LayoutAttr>(context, sg_layout, sg_data,
+                                           inst_data, lane_layout, lane_data,
+                                           order);
+}
+
+LayoutAttr LayoutAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                  MLIRContext *context,
+                                  DenseI32ArrayAttr sg_layout,
+                                  DenseI32ArrayAttr sg_data,
+                                  DenseI32ArrayAttr inst_data,
+                                  DenseI32ArrayAttr lane_layout,
+                                  DenseI32ArrayAttr lane_data,
+                                  DenseI32ArrayAttr order) {
+  return Base::getChecked(emitError, context, sg_layout, sg_data, inst_data,
+                          lane_layout, lane_data, order);
+}
+
+LayoutAttr LayoutAttr::get(MLIRContext *context, ArrayRef<int> instData) {
+  return get(context, {}, {}, DenseI32ArrayAttr::get(context, instData), {},
+             {}, {});
+}
+
+LayoutAttr LayoutAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                  MLIRContext *context,
+                                  ArrayRef<int> instData) {
+  return getChecked(emitError, context, {}, {},
+                    DenseI32ArrayAttr::get(context, instData), {}, {}, {});
+}
+
+LayoutAttr LayoutAttr::get(MLIRContext *context, ArrayRef<int> instData,
+                           ArrayRef<int> laneLayout, ArrayRef<int> laneData) {
+  return get(context, {}, {}, DenseI32ArrayAttr::get(context, instData),
+             DenseI32ArrayAttr::get(context, laneLayout),
+             DenseI32ArrayAttr::get(context, laneData), {});
+}
+
+LayoutAttr LayoutAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                  MLIRContext *context, ArrayRef<int> instData,
+                                  ArrayRef<int> laneLayout,
+                                  ArrayRef<int> laneData) {
+  return getChecked(emitError, context, {}, {},
+                    DenseI32ArrayAttr::get(context, instData),
+                    DenseI32ArrayAttr::get(context, laneLayout),
+                    DenseI32ArrayAttr::get(context, laneData), {});
+}
+
+LayoutAttr LayoutAttr::get(MLIRContext *context, ArrayRef<int> laneLayout,
+                           ArrayRef<int> laneData) {
+  return get(context, {}, {}, {}, DenseI32ArrayAttr::get(context, laneLayout),
+             DenseI32ArrayAttr::get(context, laneData), {});
+}
+
+LayoutAttr LayoutAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                  MLIRContext *context,
+                                  ArrayRef<int> laneLayout,
+                                  ArrayRef<int> laneData) {
+  return getChecked(emitError, context, {}, {}, {},
+                    DenseI32ArrayAttr::get(context, laneLayout),
+                    DenseI32ArrayAttr::get(context, laneData), {});
+}
+
+LayoutAttr LayoutAttr::get(MLIRContext *context, DenseI32ArrayAttr laneLayout,
+                           DenseI32ArrayAttr laneData,
+                           DenseI32ArrayAttr order) {
+  return get(context, {}, {}, {}, laneLayout, laneData, order);
+}
+
+LayoutAttr LayoutAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                  MLIRContext *context,
+                                  DenseI32ArrayAttr laneLayout,
+                                  DenseI32ArrayAttr laneData,
+                                  DenseI32ArrayAttr order) {
+  return getChecked(emitError, context, {}, {}, {}, laneLayout, laneData,
+                    order);
+}
+
+SliceAttr SliceAttr::get(MLIRContext *context, DistributeLayoutAttr parent,
+                         DenseI64ArrayAttr dims) {
+  return detail::getUnverified<SliceAttr>(context, parent, dims);
+}
+
+SliceAttr SliceAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                MLIRContext *context,
+                                DistributeLayoutAttr parent,
+                                DenseI64ArrayAttr dims) {
+  return Base::getChecked(emitError, context, parent, dims);
+}
+
+RangeAttr RangeAttr::get(MLIRContext *context, IntegerAttr start,
+                         IntegerAttr end) {
+  return detail::getUnverified<RangeAttr>(context, start, end);
+}
+
+RangeAttr RangeAttr::getChecked(function_ref<InFlightDiagnostic()> emitError,
+                                MLIRContext *context, IntegerAttr start,
+                                IntegerAttr end) {
+  return Base::getChecked(emitError, context, start, end);
+}
+
 // The framework hands a hook the whole body of the bracketed form and does
 // not look at what the hook leaves unread, so a body that ends before its
 // text does (`#kordo<memory_space slm x>`, `!kordo<nbarrier x>`) would lose

@@ -885,11 +885,9 @@ bool bothDistribute(DistributeLayoutAttr a, const DistributeLayoutAttr &b,
 }
 
 /// Whether `a` is `b` moved by `permutation`: a[i] = b[permutation[i]].
-/// A level that either layout lacks matches nothing.
 bool matchesPermuted(ArrayRef<int64_t> a, ArrayRef<int64_t> b,
                      ArrayRef<int64_t> permutation) {
-  if (a.empty() || b.empty() || a.size() != permutation.size() ||
-      b.size() != permutation.size())
+  if (a.size() != permutation.size() || b.size() != permutation.size())
     return false;
   for (auto [i, p] : llvm::enumerate(permutation))
     if (a[i] != b[p])
@@ -940,6 +938,25 @@ bool isCompatible(DistributeLayoutAttr self, const DistributeLayoutAttr &other,
 } // namespace
 } // namespace mlir::kordo
 
+/// Whether a layout (a slice: its root) carries the arrays that a
+/// comparison at `kind` reads. Their effective forms are empty both when they
+/// are absent and, at rank 0, when they are present.
+bool carriesLevel(DistributeLayoutAttr layout, LayoutKind kind) {
+  auto slice = dyn_cast<SliceAttr>(layout);
+  LayoutAttr root = slice ? slice.getRootLayout() : dyn_cast<LayoutAttr>(layout);
+  if (!root)
+    return false;
+  switch (kind) {
+  case LayoutKind::InstData:
+    return static_cast<bool>(root.getInstData());
+  case LayoutKind::Lane:
+    return root.getLaneLayout() && root.getLaneData();
+  case LayoutKind::Subgroup:
+    return root.getSgLayout() && root.getSgData();
+  }
+  return false;
+}
+
 bool LayoutAttr::isTransposeOf(const DistributeLayoutAttr &other,
                                ArrayRef<int64_t> permutation, LayoutKind kind) {
   if (!other)
@@ -947,6 +964,10 @@ bool LayoutAttr::isTransposeOf(const DistributeLayoutAttr &other,
   int64_t rank = getRank();
   if (rank != other.getRank() ||
       !isPermutationOfRank(permutation, static_cast<size_t>(rank)))
+    return false;
+  // A level that either layout lacks is no transpose, whatever the rank; at
+  // rank 0 the arrays of a level that both carry match.
+  if (!carriesLevel(*this, kind) || !carriesLevel(other, kind))
     return false;
   switch (kind) {
   case LayoutKind::InstData:

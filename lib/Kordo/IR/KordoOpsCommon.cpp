@@ -123,7 +123,7 @@ convertSegmentSizes(MutableArrayRef<int32_t> storage, Attribute attr,
                     function_ref<InFlightDiagnostic()> emitError) {
   auto leadIn = [&]() -> InFlightDiagnostic {
     if (!emitError)
-      return InFlightDiagnostic();
+      return detail::silentDiagnostic(attr.getContext());
     InFlightDiagnostic diag = emitError();
     diag << "for `operandSegmentSizes`: ";
     return diag;

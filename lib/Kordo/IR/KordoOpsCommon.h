@@ -167,6 +167,23 @@ ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
   return parseLenientProperties<OpTy>(parser, scratch, &result.propertiesAttr);
 }
 
+/// parseCheckedPropertiesAttr for an operation whose offsets list, read
+/// before the dictionary, sets `const_offsets`: the list is what the printer
+/// writes, so it wins over a `const_offsets` entry, which is dropped.
+template <typename OpTy>
+ParseResult parseCheckedPropertiesBesideOffsets(OpAsmParser &parser,
+                                                OperationState &result) {
+  if (failed(parseCheckedPropertiesAttr<OpTy>(parser, result)))
+    return failure();
+  auto dict = dyn_cast_if_present<DictionaryAttr>(result.propertiesAttr);
+  if (dict && dict.contains("const_offsets")) {
+    NamedAttrList entries(dict);
+    entries.erase("const_offsets");
+    result.propertiesAttr = entries.getDictionary(parser.getContext());
+  }
+  return success();
+}
+
 /// The generic builder of every operation: operands, named attributes and
 /// result types as given, the attributes that name properties converted into
 /// them. Keys that name no property stay discardable attributes. A wrong kind
@@ -186,7 +203,7 @@ void buildGeneric(OperationState &state, TypeRange resultTypes,
     if (failed(OpTy::setPropertiesFromAttr(
             state.getOrAddProperties<typename OpTy::Properties>(),
             state.attributes.getDictionary(state.getContext()),
-            [] { return InFlightDiagnostic(); })))
+            [&] { return detail::silentDiagnostic(state.getContext()); })))
       llvm::report_fatal_error("Property conversion failed.");
   }
 }

@@ -4,7 +4,10 @@
 
 #include "Kordo/IR/KordoAttrs.h"
 
+#include "mlir/IR/AttributeSupport.h"
 #include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/IR/Diagnostics.h"
+#include "mlir/IR/TypeSupport.h"
 #include "llvm/Support/MathExtras.h"
 
 #include <optional>
@@ -40,6 +43,30 @@ struct DiscardedDiagnostic {
   template <typename T> DiscardedDiagnostic &operator<<(T &&) { return *this; }
   operator LogicalResult() const { return failure(); }
 };
+
+/// A diagnostic that takes whatever is streamed into it and reports nothing,
+/// for the generated property conversions where nothing may be reported. An
+/// empty InFlightDiagnostic drops it too, but streaming into one is an
+/// assertion failure; this one is live and abandoned, so it never reaches the
+/// context's handlers.
+inline InFlightDiagnostic silentDiagnostic(MLIRContext *ctx) {
+  InFlightDiagnostic diag =
+      ctx->getDiagEngine().emit(UnknownLoc::get(ctx), DiagnosticSeverity::Error);
+  diag.abandon();
+  return diag;
+}
+
+/// Uniques a T of these parameters without its verifier, for the `get` of the
+/// classes that have one: the framework's own `get` asserts that the result
+/// verifies, and the dialect's `get` builds what need not.
+template <typename T, typename... Args>
+T getUnverified(MLIRContext *ctx, Args &&...args) {
+  if constexpr (std::is_base_of_v<Type, T>)
+    return mlir::detail::TypeUniquer::get<T>(ctx, std::forward<Args>(args)...);
+  else
+    return mlir::detail::AttributeUniquer::get<T>(ctx,
+                                                  std::forward<Args>(args)...);
+}
 
 /// Whether LayoutAttr, SliceAttr and TensorDescType would verify these
 /// parameters, asked without a diagnostic.

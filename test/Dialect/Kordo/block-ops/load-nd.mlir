@@ -44,6 +44,12 @@ func.func @lenient_properties(%td: !kordo.tensor_desc<8x16xf16>) {
   // An inherent attribute in the attribute dictionary becomes the property.
   // CHECK: kordo.load_nd %{{.*}}[0, 0] <{l1_hint = #kordo.cache_hint<streaming>}> : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>{{$}}
   %3 = kordo.load_nd %td[0, 0] {l1_hint = #kordo.cache_hint<streaming>} : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  // Named in both dictionaries, the property dictionary's value is kept, in
+  // the custom form as in the generic one.
+  // CHECK: kordo.load_nd %{{.*}}[0, 0] <{l1_hint = #kordo.cache_hint<cached>}> : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>{{$}}
+  %4 = kordo.load_nd %td[0, 0] <{l1_hint = #kordo.cache_hint<cached>}> {l1_hint = #kordo.cache_hint<uncached>} : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>
+  // CHECK: kordo.load_nd %{{.*}}[0, 0] <{l1_hint = #kordo.cache_hint<cached>}> : !kordo.tensor_desc<8x16xf16> -> vector<8x16xf16>{{$}}
+  %5 = "kordo.load_nd"(%td) <{const_offsets = array<i64: 0, 0>, l1_hint = #kordo.cache_hint<cached>}> {l1_hint = #kordo.cache_hint<uncached>} : (!kordo.tensor_desc<8x16xf16>) -> vector<8x16xf16>
   return
 }
 
