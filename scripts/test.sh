@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in a plain
-# build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Release build and in an AddressSanitizer + UndefinedBehaviorSanitizer build
+# with assertions compiled in.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$KORDO_ROOT/scripts/install-deps.sh"
