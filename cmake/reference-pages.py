@@ -2,11 +2,12 @@
 """Puts the Markdown reference together from the pages mlir-tblgen writes.
 
   reference-pages.py --dialect D.md --enums E.md --attr-interfaces A.md
-                     --op-interfaces O.md --out-dir DIR
+                     --op-interfaces O.md --interface-records R --out-dir DIR
 
 writes DIR/KordoDialect.md (D, the -gen-dialect-doc page) and
-DIR/KordoInterfaces.md (A followed by O). Two parts of the generated dialect
-page cannot be set from ODS, and are changed here:
+DIR/KordoInterfaces.md (A followed by O; R is mlir-tblgen's --print-records
+of the interfaces' file). These parts of the generated dialect page cannot
+be set from ODS, and are changed here:
 
 - For every attribute and type with a mnemonic and no C++ parser, the
   generator writes a "Syntax:" skeleton from the parameter list alone, the
@@ -21,6 +22,18 @@ page cannot be set from ODS, and are changed here:
 - Its "Enums" section lists every enumeration of the records, also those of
   the dialects that the ODS files include (arith's). Only the enumerations
   of E, the dialect's own enumeration file, are kept.
+- A constraint's summary is also the text of the verifier's messages, so
+  it cannot be reworded for the page. Where the prose names a case of one
+  of the dialect's enumerations by its C++ symbol in code style (`SLM`),
+  the case's keyword, which the parser reads, takes its place (`slm`). The
+  row of an attribute that is an integer enumeration (arith's
+  AtomicRMWKind) lists the numbers of its cases ("allowed 64-bit signless
+  integer cases: 0, 1, ..."); it names the keywords instead, and the
+  numbers as the generic form writes them.
+
+Of the interface pages, mlir-tblgen notes under every method without a
+body that it "*must* be implemented by the user", also under those with a
+default implementation; the note is dropped there.
 
 Anything else is copied as generated. The script fails when the pages do
 not have the shape it expects, so that a change of the generator shows.
@@ -109,6 +122,70 @@ def keep_entries(lines, start, end, names):
     return out
 
 
+# One row of the cases of an enumeration: symbol, value, keyword.
+ENUM_CASE_ROW = re.compile(r"^\| (\S+) \| `(-?\d+)` \| (\S+) \|$")
+# An attribute row whose description is an integer enumeration's summary.
+INTEGER_ENUM_ROW = re.compile(
+    r"^(<tr><td><code>\w+</code></td><td>(?:::)?(?:\w+::)*(\w+)Attr</td><td>)"
+    r"allowed (\d+)-bit signless integer cases: ([-\d, ]+)(</td></tr>)$")
+
+
+def enum_cases(lines):
+    """Each enumeration of the lines by name: its (symbol, value, keyword)s."""
+    cases, name = {}, None
+    for line in lines:
+        if line.startswith("### "):
+            name = line[4:]
+        elif name:
+            m = ENUM_CASE_ROW.match(line)
+            if m:
+                cases.setdefault(name, []).append(
+                    (m.group(1), int(m.group(2)), m.group(3)))
+    return cases
+
+
+def name_keywords(line, symbols):
+    """The line with each `Symbol` code span of symbols as `keyword`."""
+    return re.sub(r"`([^`]+)`",
+                  lambda m: "`%s`" % symbols.get(m.group(1), m.group(1)),
+                  line)
+
+
+def integer_enum_row(match, cases):
+    """The text of an integer enumeration's attribute row, with keywords."""
+    name, width = match.group(2), match.group(3)
+    if name not in cases:
+        fail("the attribute row of %s names no enumeration of the page" % name)
+    listed = [int(v) for v in match.group(4).split(", ")]
+    ordered = sorted(cases[name], key=lambda case: case[1])
+    if listed != [value for _, value, _ in ordered]:
+        fail("the attribute row of %s lists other cases than its enumeration"
+             % name)
+    # The cell is HTML: code spans are written as elements.
+    keywords = ", ".join("<code>%s</code>" % keyword
+                         for _, _, keyword in ordered)
+    first, last = ordered[0], ordered[-1]
+    return ("%sone of the keywords %s; the generic form writes the case's "
+            "number instead, a %s-bit signless integer (%d for "
+            "<code>%s</code> to %d for <code>%s</code>)%s"
+            % (match.group(1), keywords, width, first[1], first[2], last[1],
+               last[2], match.group(5)))
+
+
+def reword_prose(lines, start, end, symbols, cases):
+    """Lines start..end with the changes to the generator's prose."""
+    out, fenced = [], False
+    for line in lines[start:end]:
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+        elif not fenced:
+            m = INTEGER_ENUM_ROW.match(line)
+            line = integer_enum_row(m, cases) if m else \
+                name_keywords(line, symbols)
+        out.append(line)
+    return out
+
+
 def dialect_page(dialect_lines, enum_lines):
     bounds = {h: section_bounds(dialect_lines, h)
               for h in ("Operations", "Attributes", "Types", "Enums")}
@@ -127,10 +204,20 @@ def dialect_page(dialect_lines, enum_lines):
         fail("the dialect page lacks the enumerations %s"
              % ", ".join(sorted(own_enums - listed)))
 
+    # The cases of every enumeration, arith's too, for the rows of integer
+    # enumerations; the C++ symbols of the dialect's own cases, for the
+    # prose, where they differ from the keywords.
+    cases = enum_cases(dialect_lines[bounds["Enums"][0]:bounds["Enums"][1]])
+    symbols = {symbol: keyword
+               for name, own in enum_cases(enum_lines).items()
+               for symbol, _, keyword in own if symbol != keyword}
+
     # Rebuilt back to front, so that the bounds found above stay valid.
     lines = list(dialect_lines)
     start, end = bounds["Enums"]
     lines[start:end] = keep_entries(lines, start, end, own_enums)
+    # The prose before the enumerations: the dialect's, the entries'.
+    lines[:start] = reword_prose(lines, 0, start, symbols, cases)
     dropped = 0
     for heading in ("Types", "Attributes"):
         start, end = bounds[heading]
@@ -144,10 +231,112 @@ def dialect_page(dialect_lines, enum_lines):
     return lines
 
 
-def interfaces_page(attr_lines, op_lines):
+MUST_IMPLEMENT_NOTE = "NOTE: This method *must* be implemented by the user."
+RECORD_START = re.compile(r"^def (\S+) \{")
+RECORD_FIELD = re.compile(r"^  .+? (\w+) = (.*)$")
+INTERFACE_HEADING = re.compile(r"^## \S+ \(`(\S+)`\)$")
+METHOD_HEADING = re.compile(r"^#### `(\S+)`$")
+
+
+def read_records(lines):
+    """The fields of each `def` of a --print-records output, as texts."""
+    records, fields, pending = {}, None, None
+    for line in lines:
+        if pending is not None:
+            name, text = pending
+            text.append(line)
+            if line.endswith("}];"):
+                fields[name] = "\n".join(text)
+                pending = None
+            continue
+        m = RECORD_START.match(line)
+        if m:
+            fields = records[m.group(1)] = {}
+        elif line == "}":
+            fields = None
+        elif fields is not None:
+            m = RECORD_FIELD.match(line)
+            if not m:
+                continue
+            name, value = m.groups()
+            if value.startswith("[{") and not value.endswith("}];"):
+                pending = (name, [value])
+            else:
+                fields[name] = value
+    return records
+
+
+def has_default(method):
+    """Whether an InterfaceMethod record has a default implementation."""
+    body = method.get("defaultBody", "")
+    if body.startswith("[{"):
+        return body[2:-3].strip() != ""
+    return body not in ("", '"";', "?;")
+
+
+def defaulted_methods(records):
+    """Per interface record, the names of its methods in order, each with
+    whether it has a default implementation."""
+    methods = {}
+    for name, fields in records.items():
+        listed = fields.get("methods", "")
+        if not listed.startswith("["):
+            continue
+        entries = [e.strip() for e in listed.strip("[];").split(",") if e.strip()]
+        if not all(e in records for e in entries):
+            continue
+        methods[name] = [(records[e].get("name", "").strip('";'),
+                          has_default(records[e])) for e in entries]
+    return methods
+
+
+def drop_default_notes(lines, methods):
+    """The page without the generator's note under the methods that have a
+    default implementation. methods is what defaulted_methods gives."""
+    out, listed, index, fenced, seen = [], None, 0, False, False
+    pending = None  # a defaulted method whose note is still to come
+
+    def method_ends():
+        if pending:
+            fail("no note to drop under the method %s" % pending)
+
+    for line in lines:
+        if line.startswith("```"):
+            fenced = not fenced
+        elif not fenced and INTERFACE_HEADING.match(line):
+            method_ends()
+            interface = INTERFACE_HEADING.match(line).group(1)
+            if interface not in methods:
+                fail("no records of the interface %s" % interface)
+            listed, index, pending, seen = methods[interface], 0, None, True
+        elif not fenced and METHOD_HEADING.match(line) and listed is not None:
+            method_ends()
+            name = METHOD_HEADING.match(line).group(1)
+            if index >= len(listed) or listed[index][0] != name:
+                fail("the method %s is not the next one of its interface's "
+                     "records" % name)
+            pending = name if listed[index][1] else None
+            index += 1
+        elif not fenced and line == MUST_IMPLEMENT_NOTE and pending:
+            # The note follows a blank line, which goes with it.
+            if out and out[-1] == "":
+                out.pop()
+            pending = None
+            continue
+        out.append(line)
+    method_ends()
+    if not seen:
+        fail("an interface page has no heading of an interface")
+    return out
+
+
+def interfaces_page(attr_lines, op_lines, record_lines):
     if not attr_lines or attr_lines[0] != GENERATED_HEADER or \
             not op_lines or op_lines[0] != GENERATED_HEADER:
         fail("an interface page does not start with the generator's header")
+    methods = defaulted_methods(read_records(record_lines))
+    attr_lines = drop_default_notes(attr_lines, methods)
+    op_lines = drop_default_notes(op_lines, methods)
     # One header for the page; the second page's follows the first's text.
     rest = op_lines[1:]
     while rest and rest[0] == "":
@@ -172,6 +361,7 @@ def main():
     ap.add_argument("--enums", required=True)
     ap.add_argument("--attr-interfaces", required=True)
     ap.add_argument("--op-interfaces", required=True)
+    ap.add_argument("--interface-records", required=True)
     ap.add_argument("--out-dir", required=True)
     args = ap.parse_args()
     os.makedirs(args.out_dir, exist_ok=True)
@@ -179,7 +369,8 @@ def main():
                 dialect_page(read_lines(args.dialect), read_lines(args.enums)))
     write_lines(os.path.join(args.out_dir, "KordoInterfaces.md"),
                 interfaces_page(read_lines(args.attr_interfaces),
-                                read_lines(args.op_interfaces)))
+                                read_lines(args.op_interfaces),
+                                read_lines(args.interface_records)))
 
 
 if __name__ == "__main__":

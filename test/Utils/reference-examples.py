@@ -8,8 +8,10 @@ parse and verify without a diagnostic, print a text that parses again and
 prints the same, and pass kordo-opt's --verify-roundtrip (the generic form
 and bytecode). In a dialect page (one with an "## Operations" section) each
 operation, attribute and type shows exactly one "Syntax:" block and at least
-one such example. Failures are reported with the page, the line and the
-entry they belong to.
+one such example; in an interface page (one under "# AttributeInterface
+definitions" or "# OpInterface definitions") each interface shows at least
+one. A page of neither kind fails. Failures are reported with the page, the
+line and the entry they belong to.
 """
 import argparse
 import concurrent.futures
@@ -19,6 +21,10 @@ import sys
 import tempfile
 
 ENTRY_SECTIONS = ("Operations", "Attributes", "Types")
+# The top headings of an interface page, under which each `## ` heading is
+# one interface.
+INTERFACE_PARTS = ("AttributeInterface definitions", "OpInterface definitions",
+                   "TypeInterface definitions")
 
 
 class Block:
@@ -31,11 +37,14 @@ class Block:
 
 
 def read_page(path):
-    """The page's fenced mlir blocks, and its entries per section."""
+    """The page's fenced mlir blocks, its entries (an operation, attribute or
+    type of a dialect page, an interface of an interface page) and its kind,
+    "dialect", "interfaces" or None."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     blocks, entries = [], []
-    section = entry = None
+    part = section = entry = None
+    in_entry = False  # whether the lines belong to the last entry
     fence = None  # (language, first line number, lines) inside a fence
     for number, line in enumerate(lines, 1):
         if fence is not None:
@@ -43,7 +52,7 @@ def read_page(path):
                 language, start, body = fence
                 if language == "mlir":
                     blocks.append(Block(path, start, entry, "\n".join(body) + "\n"))
-                if entries and section in ENTRY_SECTIONS:
+                if in_entry:
                     entries[-1]["mlir" if language == "mlir" else "other"] += 1
                 fence = None
             else:
@@ -51,18 +60,30 @@ def read_page(path):
             continue
         if line.lstrip().startswith("```"):
             fence = (line.strip()[3:].strip(), number + 1, [])
+        elif line.startswith("# "):
+            part, section, entry, in_entry = line[2:], None, None, False
         elif line.startswith("## "):
-            section, entry = line[3:], None
-        elif line.startswith("### "):
-            entry = line[4:]
-            if section in ENTRY_SECTIONS:
+            section, entry, in_entry = line[3:], None, False
+            if part in INTERFACE_PARTS:
+                # `## Name (`Record`)`: the interface is the entry.
+                entry, in_entry = section.split(" ")[0], True
                 entries.append({"name": entry, "line": number, "syntax": 0,
                                 "mlir": 0, "other": 0})
-        elif line.startswith("Syntax:") and entries and section in ENTRY_SECTIONS:
+        elif line.startswith("### ") and part not in INTERFACE_PARTS:
+            entry = line[4:]
+            in_entry = section in ENTRY_SECTIONS
+            if in_entry:
+                entries.append({"name": entry, "line": number, "syntax": 0,
+                                "mlir": 0, "other": 0})
+        elif line.startswith("Syntax:") and in_entry:
             entries[-1]["syntax"] += 1
     if fence is not None:
         sys.exit("%s:%d: unterminated code block" % (path, fence[1] - 1))
-    return blocks, entries, "## Operations" in lines
+    if "## Operations" in lines:
+        return blocks, entries, "dialect"
+    if any("# " + p in lines for p in INTERFACE_PARTS):
+        return blocks, entries, "interfaces"
+    return blocks, entries, None
 
 
 def run(opt, args, stdin_text=None, path=None):
@@ -103,15 +124,19 @@ def main():
     failures = []
     blocks = []
     for page in args.pages:
-        page_blocks, entries, is_dialect_page = read_page(page)
+        page_blocks, entries, kind = read_page(page)
         blocks += page_blocks
-        if not is_dialect_page:
+        if kind is None:
+            failures.append("%s: neither a dialect page nor an interface page"
+                            % page)
             continue
         if not entries:
-            failures.append("%s: no operation, attribute or type" % page)
+            failures.append("%s: no %s" % (page, "operation, attribute or type"
+                                           if kind == "dialect" else
+                                           "interface"))
         for e in entries:
             where = "%s:%d (%s)" % (os.path.basename(page), e["line"], e["name"])
-            if e["syntax"] != 1:
+            if kind == "dialect" and e["syntax"] != 1:
                 failures.append("%s: %d syntax blocks, expected one" %
                                 (where, e["syntax"]))
             if not e["mlir"]:

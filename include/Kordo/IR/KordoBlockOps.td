@@ -46,6 +46,18 @@ def Kordo_CreateNdDescOp : Kordo_Op<"create_nd_tdesc", [
     stands). For a memref source without the lists the memref's own shape
     and strides are used; an address needs them.
 
+    The verifier requires that:
+
+    - the two lists come together, with one `index` value per dynamic
+      entry; a memref with a dynamic size or stride, or with a layout that
+      has no strided form, needs them;
+    - shape and strides have one rank, and the descriptor's rank is at most
+      that rank;
+    - the descriptor's memory space is the source's, compared as numbers
+      (`global` 0, `slm` 3): the memref's integer memory space or
+      `#kordo<memory_space ...>`, otherwise 0, as for an address;
+    - the descriptor's element type is the memref's.
+
     ```mlir
     func.func @descriptors(%m: memref<24x32xf32>, %a: ui64, %h: index) {
       %d = kordo.create_nd_tdesc %m : memref<24x32xf32> -> !kordo.tensor_desc<8x16xf32>
@@ -139,7 +151,20 @@ def Kordo_LoadNdOp : Kordo_DescAccessOp<"load_nd", [
 
     The offsets are written in brackets right after the descriptor, each a
     constant or an `index` value; the properties (`packed`, `transpose`,
-    the cache hints, `layout`) go in the property dictionary `<{...}>`.
+    the cache hints, `layout`) go in the property dictionary `<{...}>`,
+    where a key that names no property is dropped without a message.
+
+    The verifier requires the cache hints of a read, one offset per
+    dimension of the descriptor and a `layout` that divides the descriptor's
+    shape evenly. A 1-D value with fewer elements than the descriptor's
+    blocks hold is the per-lane form: its element count divides theirs and
+    the descriptor has no layout; the offsets' count and the layout are then
+    not checked. Otherwise the value's shape is the descriptor's, permuted
+    by `transpose`; with `packed`, the first dimension divided by the
+    value's innermost extent, which is appended; with an array length L, L
+    times the first dimension, or L in front. A `transpose` that is not a
+    permutation of the dimensions, or `packed` on a descriptor that is not
+    2-D, only warns and is ignored.
 
     ```mlir
     func.func @load(%td: !kordo.tensor_desc<8x16xf16>, %i: index)
@@ -213,6 +238,13 @@ def Kordo_StoreNdOp : Kordo_DescAccessOp<"store_nd", [
     an even share of the block's elements as a 1-D vector. Offsets and
     properties are written as for `kordo.load_nd`.
 
+    The verifier requires the cache hints of a write, a descriptor of array
+    length 1, one offset per dimension of the descriptor and a `layout` that
+    divides the descriptor's shape evenly. A 1-D value with fewer elements
+    than the block is the per-lane form: its element count divides the
+    block's and the descriptor has no layout; the offsets' count and the
+    layout are then not checked.
+
     ```mlir
     func.func @store(%v: vector<8x16xf16>, %td: !kordo.tensor_desc<8x16xf16>, %j: index) {
       kordo.store_nd %v, %td[0, %j] <{l1_hint = #kordo.cache_hint<write_back>}>
@@ -254,7 +286,9 @@ def Kordo_PrefetchNdOp : Kordo_DescAccessOp<"prefetch_nd"> {
   let description = [{
     Asks for the block that `TensorDesc` describes, at the given offsets, to
     be brought into the caches. Offsets and properties are written as for
-    `kordo.load_nd`.
+    `kordo.load_nd`. The verifier requires the cache hints of a read, one
+    offset per dimension of the descriptor and a `layout` that divides the
+    descriptor's shape evenly.
 
     ```mlir
     func.func @prefetch(%td: !kordo.tensor_desc<8x16xf16>, %j: index) {

@@ -19,6 +19,35 @@ def Kordo_Dialect : Dialect {
     parser reads and complete examples; the dialect's two interfaces,
     `DistributeLayoutAttr` and `AnchorLayoutInterface`, are described in
     KordoInterfaces.md beside this page.
+
+    The operations' syntax uses the framework's directives (`attr-dict`,
+    `prop-dict`, `type(...)`, `functional-type(...)`, `ref(...)`) and these
+    of the dialect:
+
+    - `custom<OffsetList>($offsets, $const_offsets)`: the offsets in
+      brackets, `[0, %i]`, each an integer or an `index` value; the list is
+      kept in `const_offsets`, with the dynamic sentinel where a value
+      stands, and the values in `offsets`. `custom<DynamicIndexList>` reads
+      the sizes and strides of `kordo.create_nd_tdesc` the same way.
+    - `custom<AnyType>(type($x))`: a type, read as any type, so that the
+      verifier reports a wrong one with the operand's or result's
+      constraint.
+    - `custom<OperandTypes>(...)`: the operands' types in order, separated
+      by commas, as `type(operands)` reads them: the value's (of
+      `kordo.store_matrix`), the descriptor's, then one per `index` value
+      among the offsets.
+    - `custom<OperandCount>(...)`: reads nothing; it checks that as many
+      types were read as there are operands, with the framework's message.
+    - `custom<AccumulatorType>(ref($acc), type($acc))`: `,` and the
+      accumulator's type, written when there is an accumulator; a type
+      written without one is read and dropped.
+    - `custom<SameTypeAs>(ref(type($source)), type($result))`: reads
+      nothing; the result's type is the source's.
+
+    `prop-dict` is the property dictionary `<{...}>`. `kordo.load_nd`,
+    `kordo.store_nd`, `kordo.prefetch_nd`, `kordo.load`, `kordo.store` and
+    `kordo.prefetch` drop a key in it that names no property, without a
+    message; the other operations with a `prop-dict` reject it.
   }];
   let dependentDialects = ["arith::ArithDialect"];
   // Hand-written: the parsers reject text left after a bracketed body, and

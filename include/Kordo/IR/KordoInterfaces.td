@@ -14,7 +14,25 @@ def Kordo_DistributeLayoutAttr : AttrInterface<"DistributeLayoutAttr"> {
     A distribution layout: how a tile is divided over the subgroups of a
     workgroup, into instruction blocks and over the lanes of a subgroup.
     Implemented by `LayoutAttr` and `SliceAttr`; a null value means that
-    there is no layout.
+    there is no layout. Descriptor types and operations hold their layouts
+    as this interface, so either kind stands wherever a layout is taken.
+
+    ```mlir
+    func.func @distributed(
+        %td: !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>,
+        %m: memref<256xf32>, %offs: vector<16xindex>, %mask: vector<16xi1>)
+        -> (vector<8x16xf16>, vector<16xf32>) {
+      // A LayoutAttr in the descriptor's type.
+      %t = kordo.load_nd %td[0, 0]
+             : !kordo.tensor_desc<8x16xf16, #kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>>
+             -> vector<8x16xf16>
+      // A SliceAttr: the same lanes without the rows, for a 1-D value.
+      %v = kordo.load %m[%offs], %mask
+             <{layout = #kordo.slice<#kordo.layout<lane_layout = [1, 16], lane_data = [1, 1]>, dims = [0]>}>
+             : memref<256xf32>, vector<16xindex>, vector<16xi1> -> vector<16xf32>
+      return %t, %v : vector<8x16xf16>, vector<16xf32>
+    }
+    ```
   }];
 
   let methods = [

@@ -72,9 +72,15 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
     fastest-varying to the slowest when an id is split per dimension.
     Every entry is optional and comes at most once, in any order; the
     printer writes them in the order above. An empty array is present, not
-    absent. `sg_data` comes with `sg_layout` and `lane_data` with
-    `lane_layout`, `order` with one of these two, and the arrays of one
-    layout have one entry per dimension of the tile.
+    absent.
+
+    The verifier looks at which arrays are present and at their lengths,
+    never at their entries. A layout with none of `sg_layout`, `inst_data`
+    and `lane_layout` is accepted without looking at the rest. Otherwise
+    those of the three that are present have one length; `sg_data` is
+    present exactly when `sg_layout` is, and `lane_data` exactly when
+    `lane_layout` is, each with the same length; and `order` needs
+    `sg_layout` or `lane_layout`, with the length of each that is present.
 
     ```mlir
     func.func private @layouts() attributes {

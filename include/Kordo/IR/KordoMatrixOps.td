@@ -60,9 +60,16 @@ def Kordo_DpasOp : Kordo_Op<"dpas", [
     one more dimension) and the result is MxN, with equal leading batch
     dimensions; in per-lane code all three are 1-D shares of the matrices.
     The layouts say how A, B and the result (with the accumulator) are
-    divided; `layout_cd` is the anchor. The accumulator's type follows the
-    other two when there is an accumulator; the layouts are written in the
+    divided; `layout_cd` is the anchor. The layouts are written in the
     attribute dictionary.
+
+    The verifier requires that `layout_cd`, `layout_a` and `layout_b`
+    divide the shapes of the result, A and B evenly; that the accumulator's
+    type is the result's; and that A and B share an element type. Unless
+    all three are 1-D, A, B and the result are at least 2-D; a B with one
+    dimension more than A is packed and its dimensions are not compared;
+    otherwise the three have one rank, equal batch dimensions, and A's K
+    is B's, A's M the result's and B's N the result's.
 
     ```mlir
     func.func @multiply(%a: vector<8x16xf16>, %b: vector<16x16xf16>, %c: vector<8x16xf32>)
@@ -104,6 +111,12 @@ def Kordo_DpasMxOp : Kordo_Op<"dpas_mx", [
     of A and B: a scale of A has A's rows (M) and a scale of B has B's
     columns (N); both have the same number of blocks along K. A scalar scale
     applies to the whole matrix. A and B may hold different element types.
+
+    The rules of `kordo.dpas` apply, except the shared element type. Of a
+    scale of rank 2 or more, `layout_a_scale` or `layout_b_scale` divides
+    the shape evenly; scale A's next-to-last dimension is A's M (when A is
+    at least 2-D), scale B's last is B's N, and scale A's last is scale B's
+    next-to-last. Scalar and 1-D scales are not compared.
 
     ```mlir
     func.func @scaled(%a: vector<8x32xf8E4M3FN>, %b: vector<32x16xf8E4M3FN>,

@@ -51,7 +51,18 @@ def Kordo_LoadGatherOp : Kordo_PerLaneOp<"load", [MemoryEffects<[MemRead]>]> {
     many consecutive elements, the trailing dimension of the value, which the
     mask does not cover. In per-lane code offsets and mask are scalars and
     the value is the lane's chunk. The properties (`chunk_size`, the cache
-    hints, `layout`) go in the property dictionary `<{...}>`.
+    hints, `layout`) go in the property dictionary `<{...}>`, where a key
+    that names no property is dropped without a message.
+
+    The verifier requires the cache hints of a read, a value of the memref's
+    element type (for a memref) and a `layout` that divides the value's
+    shape evenly. A scalar value takes scalar offsets and mask and no
+    `chunk_size` above 1. With scalar offsets and mask (the per-lane form)
+    the value holds `chunk_size` elements, 1 without it. Otherwise the mask
+    is a vector of the value's shape without the chunk dimension, the
+    trailing one when `chunk_size` is above 1; with a chunk, a one-element
+    mask is accepted too, and a 1-D value holds exactly one chunk. The
+    offsets' shape is not compared.
 
     ```mlir
     func.func @gather(%m: memref<256xf32>, %offs: vector<16xindex>, %mask: vector<16xi1>,
@@ -101,8 +112,9 @@ def Kordo_StoreScatterOp : Kordo_PerLaneOp<"store",
   let summary = "Scatter data lane by lane into a flat buffer";
   let description = [{
     Each lane writes its part of `value` into `dest` (a 1-D memref or an
-    integer address) at its offset, where its mask bit is set. `chunk_size`
-    and the per-lane form are as for `kordo.load`.
+    integer address) at its offset, where its mask bit is set. `chunk_size`,
+    the per-lane form, the property dictionary and the verifier's rules are
+    as for `kordo.load`, with the cache hints of a write.
 
     ```mlir
     func.func @scatter(%v: vector<16xf32>, %m: memref<256xf32>, %offs: vector<16xindex>,
@@ -147,8 +159,12 @@ def Kordo_PrefetchOp : Kordo_PerLaneOp<"prefetch"> {
   let summary = "Prefetch data lane by lane from a flat buffer";
   let description = [{
     Asks for the data at each lane's offset into `source` (a 1-D memref or
-    an integer address) to be brought into the caches. An integer address
-    needs `offset_align_byte`, a memref does not take it.
+    an integer address) to be brought into the caches. The properties go in
+    the property dictionary `<{...}>`, read as for `kordo.load`.
+
+    The verifier requires the cache hints of a read, and `offset_align_byte`
+    for an integer address but not for a memref. A `layout` divides the
+    offsets' shape evenly when they are a vector.
 
     ```mlir
     func.func @prefetch(%m: memref<256xf32>, %a: ui64, %offs: vector<16xindex>) {
@@ -206,6 +222,9 @@ def Kordo_AtomicRMWOp : Kordo_Op<"atomic_rmw", [
     `minimumf`, `minnumf`, `mins`, `minu`, `mulf`, `muli`, `ori`, `xori`),
     or that keyword as a string. The layout, when there is one, is written
     in the attribute dictionary.
+
+    The descriptor, the value and the result share element type and shape.
+    Neither the mask's shape nor the layout is checked against them.
 
     ```mlir
     func.func @accumulate(%td: !kordo.tensor_desc<16xf32>, %m: vector<16xi1>, %v: vector<16xf32>)

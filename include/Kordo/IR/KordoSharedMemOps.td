@@ -104,6 +104,18 @@ def Kordo_LoadMatrixOp : Kordo_MatrixAccessOp<"load_matrix", [
     properties (`subgroup_block_io`, `layout`) go in the property dictionary
     `<{...}>`.
 
+    The verifier requires, besides one `index` value per dynamic offset:
+
+    - a `layout` that divides the value's shape evenly, and a value of the
+      descriptor's rank that exceeds its shape in no dimension;
+    - for `subgroup_block_io`, a vector value and a descriptor whose memory
+      layout has a non-empty `block`; with a layout, the lane data is 1 in
+      every dimension but the innermost, the lane layout is the block
+      shape, and each dimension spread over more than one lane has stride
+      1 in the descriptor.
+
+    The number of offsets is not compared with the descriptor's rank.
+
     ```mlir
     func.func @load(%md: !kordo.mem_desc<32x32xf16>, %i: index) -> (vector<8x16xf16>, f16) {
       %v = kordo.load_matrix %md[0, %i] : !kordo.mem_desc<32x32xf16>, index -> vector<8x16xf16>
@@ -157,8 +169,8 @@ def Kordo_StoreMatrixOp : Kordo_MatrixAccessOp<"store_matrix", [
   let description = [{
     Writes `data`, a vector block or one element, into the matrix that
     `mem_desc` describes, at offsets given as a mix of constants and `index`
-    values. `subgroup_block_io` and the layout are as for
-    `kordo.load_matrix`; so are the offsets.
+    values. `subgroup_block_io`, the layout, the offsets and the verifier's
+    rules are as for `kordo.load_matrix`, with `data` for the value.
 
     ```mlir
     func.func @store(%v: vector<16xf16>, %md: !kordo.mem_desc<32x32xf16, #kordo.mem_layout<block = [1, 16]>>,

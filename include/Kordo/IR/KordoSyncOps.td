@@ -45,8 +45,8 @@ def Kordo_AllocNbarrierOp : Kordo_Op<"alloc_nbarrier"> {
 def Kordo_InitNbarrierOp : Kordo_Op<"init_nbarrier"> {
   let summary = "Make a named barrier";
   let description = [{
-    Makes a barrier value from two 8-bit integers; what they mean is left to
-    the code that lowers the operation.
+    Makes a barrier value from two signless `i8` values; what they mean is
+    left to the code that lowers the operation.
 
     ```mlir
     func.func @make(%id: i8, %count: i8) -> !kordo.nbarrier {
