@@ -106,7 +106,7 @@ def Kordo_LayoutAttr : Kordo_Attr<"Layout", "layout",
   );
   // `get` never verifies, in any build: the transforms build layouts that
   // need not verify, and the framework's `get` asserts that they do. So the
-  // builders are declared here and written in KordoLayout.cpp; `getChecked`
+  // builders are declared here and written in KordoDialect.cpp; `getChecked`
   // verifies.
   let skipDefaultBuilders = 1;
   // `<` struct(params) `>`, written by hand: the generated struct parser

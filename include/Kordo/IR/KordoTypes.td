@@ -50,7 +50,7 @@ def Kordo_TensorDesc : Kordo_Type<"TensorDesc", "tensor_desc",
   );
   // `get` never verifies, in any build; the framework's `get` asserts that
   // the type verifies. So the builders are declared below and written in
-  // KordoTypes.cpp; `getChecked` verifies.
+  // KordoDialect.cpp; `getChecked` verifies.
   let skipDefaultBuilders = 1;
   let genVerifyDecl = 1;
   let hasCustomAssemblyFormat = 1;

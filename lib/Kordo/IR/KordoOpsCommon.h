@@ -132,39 +132,28 @@ ParseResult parseAttrDictAndCheck(OpAsmParser &parser, OperationState &result) {
   });
 }
 
-/// Reads an optional `<attr>` property dictionary and converts it leniently,
-/// as a dictionary handed to an operation state is: keys that name no
-/// property are dropped. The framework's own `prop-dict` parser rejects
-/// them. Converting here, rather than when the operation is created, reports
-/// a value of the wrong kind at its place in the text. The dictionary read is
-/// kept in `*read` when given.
+/// Reads an optional `<attr>` property dictionary of an operation whose
+/// parser sets no property itself, leniently, as a dictionary handed to an
+/// operation state is: keys that name no property are dropped, where the
+/// framework's own `prop-dict` parser rejects them. It is converted into a
+/// scratch record only to report a wrong entry at its place in the text, and
+/// kept as the state's properties attribute, which the framework converts
+/// when it creates the operation, after the attribute dictionary (as for the
+/// generic form).
 template <typename OpTy>
-ParseResult parseLenientProperties(OpAsmParser &parser,
-                                   typename OpTy::Properties &props,
-                                   Attribute *read = nullptr) {
+ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
+                                       OperationState &result) {
   SMLoc loc = parser.getCurrentLocation();
   if (failed(parser.parseOptionalLess()))
     return success();
   Attribute dict;
+  typename OpTy::Properties scratch;
   if (parser.parseAttribute(dict) || parser.parseGreater() ||
       failed(OpTy::setPropertiesFromAttr(
-          props, dict, [&]() { return parser.emitError(loc); })))
+          scratch, dict, [&]() { return parser.emitError(loc); })))
     return failure();
-  if (read)
-    *read = dict;
+  result.propertiesAttr = dict;
   return success();
-}
-
-/// Reads an optional `<attr>` property dictionary of an operation whose
-/// parser sets no property itself: converted leniently into a scratch record
-/// only to report a wrong entry at its place, then kept as the state's
-/// properties attribute, which the framework converts when it creates the
-/// operation, after the attribute dictionary (as for the generic form).
-template <typename OpTy>
-ParseResult parseCheckedPropertiesAttr(OpAsmParser &parser,
-                                       OperationState &result) {
-  typename OpTy::Properties scratch;
-  return parseLenientProperties<OpTy>(parser, scratch, &result.propertiesAttr);
 }
 
 /// parseCheckedPropertiesAttr for an operation whose offsets list, read
